@@ -1,0 +1,236 @@
+#include "AudioProcessor.h"
+
+#include "BuildInfo.h"
+#include "Resources.h"
+
+#include <limits>
+
+namespace Tessark
+{
+
+namespace
+{
+constexpr int idleTicks = 4;           // timer ticks without a block before the processor is idle
+constexpr int timerIntervalMs = 25;
+constexpr float silenceThreshold = 1.0e-6f;
+constexpr int silenceSeconds = 4;
+} // namespace
+
+AudioProcessor::AudioProcessor (const BusesProperties& buses, LookAndFeel* lookAndFeelToOwn,
+                                juce::AudioProcessorValueTreeState::ParameterLayout layout)
+    : juce::AudioProcessor (buses)
+    , lookAndFeel (lookAndFeelToOwn)
+    , parameters (*this, nullptr, Ids::stateType, std::move (layout))
+{
+    Fonts::load();
+
+    bypassParameter = addBoolParameter ("bypass", "Bypass", true);
+    momentaryBypassParameter = addBoolParameter ("momentary_bypass", "Momentary Bypass", false);
+
+    parameters.state.setProperty (Ids::pluginSize, 1.0, nullptr);
+    parameters.state.setProperty (Ids::pluginTheme, juce::String (Themes::modern), nullptr);
+
+    idleCounter = 0;
+    silentBlockCount = 0;
+    startTimer (timerIntervalMs);
+}
+
+AudioProcessor::~AudioProcessor()
+{
+    stopTimer();
+}
+
+AudioParameterBool* AudioProcessor::addBoolParameter (const juce::String& parameterID, const juce::String& name,
+                                                      bool automatable)
+{
+    auto* parameter = new AudioParameterBool (parameterID, name, false, "On", "Off", automatable);
+    addParameter (parameter);
+    return parameter;
+}
+
+bool AudioProcessor::isBypassed() const
+{
+    return bypassParameter->getValue() > 0.5f || momentaryBypassParameter->getValue() > 0.5f;
+}
+
+int AudioProcessor::silentBlockLimit() const
+{
+    const double sampleRate = getSampleRate();
+    const int blockSize = getBlockSize();
+
+    // Not prepared yet: nothing is ever skipped.
+    if (blockSize <= 0 || ! (sampleRate > 0.0))
+        return std::numeric_limits<int>::max();
+
+    const double blocksPerSecond = std::min (sampleRate / blockSize, 1.0e8);
+    return silenceSeconds * static_cast<int> (blocksPerSecond);
+}
+
+bool AudioProcessor::isIdle() const
+{
+    if (idleCounter.load (std::memory_order_relaxed) < 1)
+        return true;
+
+    return silentBlockCount.load (std::memory_order_relaxed) > silentBlockLimit();
+}
+
+void AudioProcessor::resetIdleState()
+{
+    idleCounter.store (idleTicks, std::memory_order_relaxed);
+    silentBlockCount.store (0, std::memory_order_relaxed);
+}
+
+bool AudioProcessor::detectSilence (const juce::AudioBuffer<float>& buffer)
+{
+    idleCounter.store (idleTicks, std::memory_order_relaxed);
+
+    bool silent = buffer.hasBeenCleared() || buffer.getNumChannels() == 0;
+
+    if (! silent)
+    {
+        float peak = 0.0f;
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            peak = std::max (peak, buffer.getMagnitude (channel, 0, buffer.getNumSamples()));
+
+        silent = peak <= silenceThreshold;
+    }
+
+    if (! silent)
+    {
+        silentBlockCount.store (0, std::memory_order_relaxed);
+        return false;
+    }
+
+    const int count = silentBlockCount.load (std::memory_order_relaxed) + 1;
+    silentBlockCount.store (count, std::memory_order_relaxed);
+    return count > silentBlockLimit();
+}
+
+void AudioProcessor::referToStateValue (juce::Value& value, const juce::Identifier& property)
+{
+    value.referTo (parameters.state.getPropertyAsValue (property, nullptr));
+}
+
+void AudioProcessor::timerCallback()
+{
+    const int count = idleCounter.load (std::memory_order_relaxed);
+
+    if (count > 0)
+        idleCounter.store (count - 1, std::memory_order_relaxed);
+}
+
+//==============================================================================
+const juce::String AudioProcessor::getName() const
+{
+    return BuildInfo::pluginName;
+}
+
+double AudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool AudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool AudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool AudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+juce::AudioProcessorParameter* AudioProcessor::getBypassParameter() const
+{
+    return bypassParameter;
+}
+
+int AudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int AudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void AudioProcessor::setCurrentProgram (int) {}
+
+const juce::String AudioProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==============================================================================
+void AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+    state.setProperty ("version", BuildInfo::versionCode, nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    // A chunk cut short of the length it declares is damaged: JUCE's lenient parser would read what
+    // is left as a partial tree and replace a good state with it.
+    if (sizeInBytes >= 8)
+    {
+        const auto declared = juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
+
+        if (declared > static_cast<juce::uint32> (sizeInBytes - 8))
+            return;
+    }
+
+    juce::ValueTree tree;
+
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.isValid())
+        return;
+
+    if (tree.getType() != Ids::stateType)
+    {
+        loadLegacyState (tree);
+        return;
+    }
+
+    const juce::Identifier versionId ("version");
+    const auto versionText = tree.getProperty (versionId).toString();
+    const bool current = tree.hasProperty (versionId) && versionText.containsOnly ("1234567890")
+                         && versionText.getLargeIntValue() >= BuildInfo::versionCode;
+
+    if (! current && isLegacyState (tree))
+    {
+        loadLegacyState (tree);
+        return;
+    }
+
+    parameters.replaceState (tree);
+
+    if (parameters.state.hasProperty (Ids::pluginTheme))
+        lookAndFeel->setTheme (parameters.state.getProperty (Ids::pluginTheme).toString());
+}
+
+bool AudioProcessor::isLegacyState (const juce::ValueTree&)
+{
+    return false;
+}
+
+void AudioProcessor::loadLegacyState (const juce::ValueTree&) {}
+
+} // namespace Tessark

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Button.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Tessark
+{
+
+// Base of both plug-ins' look-and-feels: a name, switchable themes, background drawing, the
+// framework button's drawing interface, the editor's scale, and shared bezel and shading fills.
+class LookAndFeel : public juce::LookAndFeel_V4, public Button::LookAndFeelMethods
+{
+public:
+    LookAndFeel() = default;
+
+    virtual juce::String getName() const = 0;
+    virtual juce::StringArray getThemeNames() const;
+    virtual void drawBackground (juce::Graphics&, juce::Rectangle<int> area, bool) = 0;
+    virtual void themeChanged();
+
+    juce::Font getButtonFont (Button&) override;
+
+    // False, changing nothing, for the current theme or a name that getThemeNames does not list.
+    bool setTheme (const juce::String& name);
+    const juce::String& getCurrentTheme() const noexcept { return currentTheme; }
+
+    juce::Colour getThemeColour (juce::LookAndFeel_V4::ColourScheme::UIColour slot);
+
+    // The scale that the frame applies to the panel, so textures can be drawn at screen resolution.
+    juce::AffineTransform editorTransform;
+
+    //==============================================================================
+    static juce::Colour getDisabledColour (juce::Colour colour);
+
+    static void fillBezelledRoundedRectangle (juce::Graphics&, juce::Colour, bool topLeft, bool topRight,
+                                              bool bottomLeft, bool bottomRight, juce::Rectangle<float> area,
+                                              float cornerSize, float bezelWidth);
+    static void fillRaisedBezelledRoundedRectangle (juce::Graphics&, juce::Colour, bool topLeft, bool topRight,
+                                                    bool bottomLeft, bool bottomRight,
+                                                    juce::Rectangle<float> area, float cornerSize,
+                                                    float bezelWidth);
+    static void fillBezelledPath (juce::Graphics&, juce::Path& path, juce::Colour, float bezelWidth);
+    static void fillGlossyRoundedRectangle (juce::Graphics&, juce::Rectangle<float> area, juce::Colour,
+                                            float cornerSize);
+    static void drawShadedRoundedRectangle (juce::Graphics&, bool topLeft, bool topRight, bool bottomLeft,
+                                            bool bottomRight, bool inverted, juce::Rectangle<float> area,
+                                            float cornerSize, float inset);
+    static void drawShadedEllipse (juce::Graphics&, bool inverted, juce::Rectangle<float> area, float inset);
+
+private:
+    juce::String currentTheme;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
+};
+
+} // namespace Tessark

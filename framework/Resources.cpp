@@ -1,0 +1,104 @@
+#include "Resources.h"
+
+#include "BuildInfo.h"
+#include "CommonData.h"
+
+#include <array>
+
+namespace Tessark
+{
+
+namespace Fonts
+{
+namespace
+{
+struct FontTable
+{
+    FontTable()
+    {
+        const std::array<std::pair<const char*, int>, numFaces> files { {
+            { CommonData::metropolislatin100normal_woff, CommonData::metropolislatin100normal_woffSize },
+            { CommonData::metropolislatin100italic_woff, CommonData::metropolislatin100italic_woffSize },
+            { CommonData::metropolislatin200normal_woff, CommonData::metropolislatin200normal_woffSize },
+            { CommonData::metropolislatin200italic_woff, CommonData::metropolislatin200italic_woffSize },
+            { CommonData::metropolislatin300normal_woff, CommonData::metropolislatin300normal_woffSize },
+            { CommonData::metropolislatin300italic_woff, CommonData::metropolislatin300italic_woffSize },
+            { CommonData::metropolislatin400normal_woff, CommonData::metropolislatin400normal_woffSize },
+            { CommonData::metropolislatin400italic_woff, CommonData::metropolislatin400italic_woffSize },
+            { CommonData::metropolislatin500normal_woff, CommonData::metropolislatin500normal_woffSize },
+            { CommonData::metropolislatin500italic_woff, CommonData::metropolislatin500italic_woffSize },
+            { CommonData::metropolislatin600normal_woff, CommonData::metropolislatin600normal_woffSize },
+            { CommonData::metropolislatin600italic_woff, CommonData::metropolislatin600italic_woffSize },
+            { CommonData::metropolislatin700normal_woff, CommonData::metropolislatin700normal_woffSize },
+            { CommonData::metropolislatin700italic_woff, CommonData::metropolislatin700italic_woffSize },
+            { CommonData::metropolislatin800normal_woff, CommonData::metropolislatin800normal_woffSize },
+            { CommonData::metropolislatin800italic_woff, CommonData::metropolislatin800italic_woffSize },
+            { CommonData::metropolislatin900normal_woff, CommonData::metropolislatin900normal_woffSize },
+            { CommonData::metropolislatin900italic_woff, CommonData::metropolislatin900italic_woffSize },
+            { CommonData::manropelatin400normal_woff, CommonData::manropelatin400normal_woffSize },
+        } };
+
+        for (size_t i = 0; i < files.size(); ++i)
+            fonts.emplace_back (juce::Typeface::createSystemTypefaceFor (files[i].first,
+                                                                         static_cast<size_t> (files[i].second)));
+    }
+
+    std::vector<juce::Font> fonts;
+};
+
+// Built on first use rather than by a static constructor: JUCE's own statics in the same library
+// (its typeface list among them) are not guaranteed to exist before ours.
+const FontTable& table()
+{
+    static const FontTable instance;
+    return instance;
+}
+} // namespace
+
+void load()
+{
+    table();
+}
+
+const juce::Font& get (Face face)
+{
+    return table().fonts[static_cast<size_t> (face)];
+}
+} // namespace Fonts
+
+namespace Ids
+{
+const juce::Identifier stateType { juce::String (BuildInfo::pluginName).removeCharacters (" ") };
+const juce::Identifier pluginSize { "plugin_size" };
+const juce::Identifier pluginTheme { "plugin_theme" };
+} // namespace Ids
+
+namespace EmbeddedResources
+{
+ResourceRecord settingsIcon()
+{
+    return { CommonData::settingsIcon_svg, CommonData::settingsIcon_svgSize };
+}
+
+ResourceRecord momentaryBypassIcon()
+{
+    return { CommonData::momentaryBypassIcon_svg, CommonData::momentaryBypassIcon_svgSize };
+}
+
+ResourceRecord productMarkStroked()
+{
+    return { CommonData::productMarkStroked_svg, CommonData::productMarkStroked_svgSize };
+}
+
+ResourceRecord vuMeterLogo()
+{
+    return { CommonData::vuMeterLogo_svg, CommonData::vuMeterLogo_svgSize };
+}
+
+ResourceRecord makerLogo()
+{
+    return { CommonData::makerLogo_svg, CommonData::makerLogo_svgSize };
+}
+} // namespace EmbeddedResources
+
+} // namespace Tessark
