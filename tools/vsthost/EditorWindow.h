@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+namespace TarvoHost
+{
+
+// A plain top-level X11 window that hosts a plug-in's editor, as a DAW's plug-in window does.
+class EditorWindow
+{
+public:
+    // Throws std::runtime_error when no X display can be opened.
+    EditorWindow (int width, int height, const std::string& title);
+    ~EditorWindow();
+
+    EditorWindow (const EditorWindow&) = delete;
+    EditorWindow& operator= (const EditorWindow&) = delete;
+
+    void* handle() const noexcept;
+    void resize (int width, int height);
+    void size (int& width, int& height) const;
+
+    // Handles pending X events of our own window.
+    void pump();
+
+    // Writes what the window shows, editor included, as a PNG.
+    bool screenshot (const std::string& pngPath);
+
+    // Synthesised input through the XTEST extension, in window coordinates.
+    bool click (int x, int y, int button = 1);
+    bool moveMouse (int x, int y);
+    bool wheel (int x, int y, int steps);
+    bool pressKey (const std::string& keysym, bool shift = false, bool control = false);
+
+    // X errors reported since the window opened (JUCE provokes some harmless ones).
+    int errorCount() const;
+
+    // Installs an X error handler that never exits; Xlib's default exits the process on errors
+    // that JUCE provokes under a bare X server (missing atoms of a window manager).
+    static void installTolerantErrorHandler();
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+
+} // namespace TarvoHost
