@@ -1,0 +1,114 @@
+#include "PluginTestSupport.h"
+#include "Render.h"
+#include "Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace PluginTests;
+using TarvoHost::HostedPlugin;
+using TarvoHost::LoadError;
+
+TEST (Host, ReportsFilesThatAreNoPluginsAsLoadErrors)
+{
+    const std::string notAnObject = ::testing::TempDir() + "not-a-plugin.so";
+    std::ofstream (notAnObject) << "this is text";
+
+    const std::string files[] = { "/nonexistent/plugin.so", notAnObject, fixturePath ("fixture_no_entry.so"),
+                                  fixturePath ("fixture_null_effect.so") };
+
+    for (const auto& file : files)
+    {
+        EXPECT_THROW (HostedPlugin plugin (file), LoadError) << file;
+
+        const auto result = runHost ("info '" + file + "'");
+        EXPECT_EQ (result.exitCode, 3) << result.output;
+        EXPECT_NE (result.output.find ("error: "), std::string::npos) << result.output;
+    }
+}
+
+TEST (Host, RejectsUnknownCommandsAndOptions)
+{
+    EXPECT_EQ (runHost ("").exitCode, 2);
+    EXPECT_EQ (runHost ("info").exitCode, 2);
+    EXPECT_EQ (runHost ("frobnicate '" + pluginPath (bus()) + "'").exitCode, 2);
+    EXPECT_EQ (runHost ("info '" + pluginPath (bus()) + "' --bogus").exitCode, 2);
+    EXPECT_EQ (runHost ("render '" + pluginPath (bus()) + "' --channels 3").exitCode, 2);
+    EXPECT_EQ (runHost ("render '" + pluginPath (bus()) + "' --signal hum").exitCode, 1);
+    EXPECT_EQ (runHost ("render '" + pluginPath (bus()) + "' --set NoSuchParameter=1").exitCode, 1);
+}
+
+TEST (Host, InfoPrintsIdentityAndTheParameterTable)
+{
+    for (const auto& build : plugins())
+    {
+        const auto result = runHost ("info '" + pluginPath (build) + "'");
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_NE (result.output.find (std::string ("name: ") + build.name), std::string::npos) << result.output;
+        EXPECT_NE (result.output.find (std::string ("unique id: ") + build.uniqueId), std::string::npos);
+        EXPECT_NE (result.output.find ("vendor: Tessark Sonics"), std::string::npos);
+        EXPECT_NE (result.output.find ("flags: editor replacing chunks no-sound-in-stop"), std::string::npos);
+        EXPECT_NE (result.output.find ("Momentary Bypass"), std::string::npos);
+    }
+}
+
+TEST (Host, RendersSignalsAndSavesAndLoadsState)
+{
+    const auto dir = ::testing::TempDir();
+    const auto wav = dir + "render.wav", state = dir + "state.bin";
+
+    auto result = runHost ("render '" + pluginPath (bus()) + "' --signal sine:1000:-6 --seconds 0.5 --rate 44100 --block 100 "
+                           "--set Bypass=1 --out '" + wav + "' --save-state '" + state + "'");
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    double rate = 0.0;
+    const auto audio = TarvoHost::readAudioFile (wav, rate);
+    EXPECT_EQ (rate, 44100.0);
+    ASSERT_EQ (audio.size(), 2u);
+    EXPECT_EQ (audio[0].size(), 22050u);
+
+    const auto chunk = TarvoHost::readBytes (state);
+    EXPECT_FALSE (chunkXml (chunk).empty());
+
+    result = runHost ("info '" + pluginPath (bus()) + "' --load-state '" + state + "'");
+    EXPECT_EQ (result.exitCode, 0) << result.output;
+}
+
+TEST (Host, GeneratesTheDocumentedSignals)
+{
+    const auto sine = TarvoHost::makeSignal ("sine:1000:0", 48000.0, 1.0, 2);
+    ASSERT_EQ (sine.size(), 2u);
+    EXPECT_EQ (sine[0].size(), 48000u);
+    EXPECT_NEAR (*std::max_element (sine[0].begin(), sine[0].end()), 1.0f, 1.0e-4f);
+    EXPECT_NEAR (*std::max_element (sine[1].begin(), sine[1].end()), 0.9f, 1.0e-4f);
+
+    const auto program = TarvoHost::makeSignal ("program", 44100.0, 0.0, 1);
+    EXPECT_EQ (program[0].size(), static_cast<size_t> (TarvoHost::programSeconds() * 44100.0));
+
+    EXPECT_THROW (TarvoHost::makeSignal ("sine:abc:0", 48000.0, 1.0, 1), std::invalid_argument);
+    EXPECT_THROW (TarvoHost::makeSignal ("sweep:20", 48000.0, 1.0, 1), std::invalid_argument);
+}
+
+TEST (Host, OpensTheEditorInAnXWindowAndTakesAScreenshot)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no X display";
+
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        const auto png = ::testing::TempDir() + build.label + "-editor.png";
+        std::remove (png.c_str());
+
+        const auto result = runHost ("editor '" + pluginPath (build) + "' --seconds 1 --audio --screenshot '" + png + "'");
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_NE (result.output.find ("editor: "), std::string::npos) << result.output;
+
+        std::ifstream file (png, std::ios::binary);
+        char magic[8] = {};
+        file.read (magic, 8);
+        EXPECT_EQ (std::string (magic + 1, 3), "PNG");
+    }
+}

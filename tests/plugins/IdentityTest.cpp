@@ -1,0 +1,127 @@
+#include "PluginTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace PluginTests;
+using TarvoHost::HostedPlugin;
+
+TEST (PluginIdentity, BothPluginsPresentThemselvesToTheHost)
+{
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        auto& fx = plugin.effect();
+
+        EXPECT_EQ (plugin.effectName(), build.name);
+        EXPECT_EQ (plugin.product(), build.name);
+        EXPECT_EQ (plugin.vendor(), "Tessark Sonics");
+        EXPECT_EQ (plugin.uniqueIdText(), build.uniqueId);
+        EXPECT_EQ (fx.version, build.versionCode);
+        EXPECT_EQ (plugin.vendorVersion(), build.versionCode);
+        EXPECT_EQ (plugin.category(), kPlugCategEffect);
+        EXPECT_EQ (fx.numInputs, 2);
+        EXPECT_EQ (fx.numOutputs, 2);
+        EXPECT_EQ (fx.numPrograms, 1);
+        EXPECT_TRUE (fx.flags & effFlagsHasEditor);
+        EXPECT_TRUE (fx.flags & effFlagsCanReplacing);
+        EXPECT_TRUE (fx.flags & effFlagsProgramChunks);
+        EXPECT_TRUE (fx.flags & effFlagsNoSoundInStop);
+        EXPECT_FALSE (fx.flags & effFlagsIsSynth);
+
+        VstPinProperties pin {};
+        ASSERT_EQ (plugin.dispatch (effGetInputProperties, 0, 0, &pin), 1);
+        EXPECT_EQ (std::string (pin.label).rfind ("Input ", 0), 0u) << pin.label; // the bus name, then the channel
+        ASSERT_EQ (plugin.dispatch (effGetOutputProperties, 0, 0, &pin), 1);
+        EXPECT_EQ (std::string (pin.label).rfind ("Output ", 0), 0u) << pin.label;
+    }
+}
+
+TEST (PluginIdentity, TheBypassPairComesLastAndOnlyTheFirstIsAutomatable)
+{
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        const auto params = plugin.parameters();
+        ASSERT_GE (params.size(), 2u);
+
+        const auto& bypass = params[params.size() - 2];
+        const auto& momentary = params.back();
+        EXPECT_EQ (bypass.name, "Bypass");
+        EXPECT_EQ (bypass.text, "Off");
+        EXPECT_TRUE (bypass.automatable);
+        EXPECT_EQ (momentary.name, "Momentary Bypass");
+        EXPECT_EQ (momentary.text, "Off");
+        EXPECT_FALSE (momentary.automatable);
+
+        plugin.setParameter (static_cast<int> (params.size()) - 2, 1.0f);
+        EXPECT_EQ (plugin.parameterText (static_cast<int> (params.size()) - 2), "On");
+    }
+}
+
+TEST (PluginIdentity, OnlyTheTwoEntryPointsAreExported)
+{
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        const std::string command = "nm -D --defined-only '" + pluginPath (build) + "'";
+        FILE* pipe = popen (command.c_str(), "r");
+        ASSERT_NE (pipe, nullptr);
+
+        std::vector<std::string> symbols;
+        char line[512];
+        while (std::fgets (line, sizeof (line), pipe) != nullptr)
+        {
+            std::string text (line);
+            text.erase (text.find_last_not_of ("\n") + 1);
+            symbols.push_back (text.substr (text.find_last_of (' ') + 1));
+        }
+        EXPECT_EQ (pclose (pipe), 0);
+
+        std::sort (symbols.begin(), symbols.end());
+        EXPECT_EQ (symbols, (std::vector<std::string> { "VSTPluginMain", "main" }));
+    }
+}
+
+TEST (PluginIdentity, AcceptsMonoAndStereoButNothingElse)
+{
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        EXPECT_TRUE (plugin.setSpeakerArrangement (1));
+        EXPECT_TRUE (plugin.setSpeakerArrangement (2));
+
+        // Mono in, stereo out is refused.
+        VstSpeakerArrangement in {}, out {};
+        in.type = kSpeakerArrMono;
+        in.numChannels = 1;
+        out.type = kSpeakerArrStereo;
+        out.numChannels = 2;
+        EXPECT_EQ (plugin.dispatch (effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t> (&in), &out), 0);
+    }
+}
+
+TEST (PluginIdentity, ProcessesAudioInBlocksOfAnyLength)
+{
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        plugin.prepare (48000.0, 512);
+
+        std::vector<float> left (1000, 0.25f), right (1000, -0.25f);
+        std::vector<float*> channels { left.data(), right.data() };
+
+        for (int length : { 512, 1, 37, 0, 500 })
+            plugin.process (channels, length);
+
+        for (float sample : left)
+            ASSERT_TRUE (std::isfinite (sample));
+    }
+}

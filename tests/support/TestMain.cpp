@@ -1,0 +1,36 @@
+// Test entry point: JUCE's GUI side initialised once for the whole run, on the main thread, which
+// becomes JUCE's message thread.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace juce
+{
+// JUCE's Linux message queue, the same one its plug-in wrappers pump.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace TestSupport
+{
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+} // namespace TestSupport
+
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    return RUN_ALL_TESTS();
+}
