@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "Resources.h"
 
+#include <cstring>
 #include <limits>
 
 namespace Tessark
@@ -180,20 +181,36 @@ void AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+bool AudioProcessor::isWellFormedChunk (const void* data, int sizeInBytes)
+{
+    // JUCE's reader trusts the text it is given: a chunk cut short of the length it declares is
+    // read as a partial tree that would replace a good state, and bytes that are not UTF-8 make its
+    // parser read past the end of the text. Every chunk we write is the magic, the length, that
+    // many bytes of UTF-8 XML without a zero byte, and a closing zero; anything else is damaged.
+    if (data == nullptr || sizeInBytes < 8)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != 0x21324356) // "VC2!"
+        return false;
+
+    const auto declared = juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    if (declared == 0 || declared > static_cast<juce::uint32> (sizeInBytes - 8))
+        return false;
+
+    const auto length = static_cast<int> (declared);
+    const auto* text = bytes + 8;
+
+    return std::memchr (text, 0, static_cast<size_t> (length)) == nullptr
+           && juce::CharPointer_UTF8::isValidString (text, length);
+}
+
 void AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (! isWellFormedChunk (data, sizeInBytes))
         return;
-
-    // A chunk cut short of the length it declares is damaged: JUCE's lenient parser would read what
-    // is left as a partial tree and replace a good state with it.
-    if (sizeInBytes >= 8)
-    {
-        const auto declared = juce::ByteOrder::littleEndianInt (static_cast<const char*> (data) + 4);
-
-        if (declared > static_cast<juce::uint32> (sizeInBytes - 8))
-            return;
-    }
 
     juce::ValueTree tree;
 

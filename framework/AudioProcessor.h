@@ -58,6 +58,9 @@ public:
     // Loads what the base does not restore itself: a tree of another type, or a legacy one.
     virtual void loadLegacyState (const juce::ValueTree& tree);
 
+    // True for a chunk that has the exact shape of those getStateInformation writes.
+    static bool isWellFormedChunk (const void* data, int sizeInBytes);
+
 private:
     void timerCallback() override;
     int silentBlockLimit() const;

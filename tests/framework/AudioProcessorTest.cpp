@@ -329,6 +329,37 @@ TEST (ProcessorBase, IgnoresChunksThatHoldNoReadableTree)
     EXPECT_EQ (saveState (processor), before);
 }
 
+TEST (ProcessorBase, ReadsOnlyChunksShapedLikeTheOnesItWrites)
+{
+    TestProcessor processor;
+    processor.setTrim (0.25f);
+
+    const juce::String good = "<TarvoBus version=\"65536\"><PARAM id=\"input_trim\" value=\"6.0\"/></TarvoBus>";
+    auto chunk = [] (const std::string& text, int declaredExtra = 0, const std::string& tail = std::string (1, '\0'))
+    {
+        std::string bytes = "VC2!";
+        const auto length = static_cast<juce::uint32> (static_cast<int> (text.size()) + declaredExtra);
+        bytes.append (reinterpret_cast<const char*> (&length), 4); // little-endian on every target we build
+        return bytes + text + tail;
+    };
+    auto restore = [&processor] (const std::string& bytes)
+    {
+        processor.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
+        return processor.trim();
+    };
+
+    const auto text = good.toStdString();
+    EXPECT_FLOAT_EQ (restore (chunk (text, 1)), 0.25f);                      // declares more than it holds
+    EXPECT_FLOAT_EQ (restore (chunk (text.substr (0, 40) + '\0' + text.substr (40))), 0.25f); // a zero inside
+    EXPECT_FLOAT_EQ (restore (chunk (text + "\xf0")), 0.25f);                // a UTF-8 sequence cut off
+    EXPECT_FLOAT_EQ (restore (chunk ("<TarvoBus a=\"\xc3\x28\"/>")), 0.25f); // not UTF-8
+
+    // A host may keep the chunk in a larger buffer: trailing bytes after the closing zero are fine.
+    EXPECT_FLOAT_EQ (restore (chunk (text, 0, std::string ("\0\0\0\0", 4))), 0.75f);
+    processor.setTrim (0.25f);
+    EXPECT_FLOAT_EQ (restore (chunk (text)), 0.75f);
+}
+
 TEST (ProcessorBase, AppliesARestoredThemeThatTheLookAndFeelOffers)
 {
     auto* lookAndFeel = new ThemedLookAndFeel();

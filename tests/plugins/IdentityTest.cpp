@@ -33,7 +33,14 @@ TEST (PluginIdentity, BothPluginsPresentThemselvesToTheHost)
         EXPECT_TRUE (fx.flags & effFlagsNoSoundInStop);
         EXPECT_FALSE (fx.flags & effFlagsIsSynth);
 
-        VstPinProperties pin {};
+        // Hosts built on the original interface pass a larger record (it ends in reserved bytes) and
+        // JUCE writes one byte past the short label; give it that room.
+        struct
+        {
+            VstPinProperties pin;
+            char reserved[48];
+        } padded {};
+        auto& pin = padded.pin;
         ASSERT_EQ (plugin.dispatch (effGetInputProperties, 0, 0, &pin), 1);
         EXPECT_EQ (std::string (pin.label).rfind ("Input ", 0), 0u) << pin.label; // the bus name, then the channel
         ASSERT_EQ (plugin.dispatch (effGetOutputProperties, 0, 0, &pin), 1);
