@@ -11,8 +11,12 @@ packages=(
     libx11-dev libxtst-dev libgl1-mesa-dri mesa-utils
     xvfb xauth imagemagick
     libgtest-dev libbenchmark-dev
-    nodejs npm
 )
+
+# npm fetches the fonts; a machine may already have Node.js from elsewhere than Debian.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
