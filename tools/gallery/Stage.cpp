@@ -66,6 +66,11 @@ void Stage::send (juce::Point<float> position, juce::ModifierKeys mods, int afte
 {
     time += afterMs;
 
+    // JUCE reads the keyboard modifiers from its global state rather than from the event, and asks
+    // the X server where the pointer is when a component tests whether the mouse is over it.
+    juce::ModifierKeys::currentModifiers = mods;
+    juce::Desktop::setMousePosition (window.getScreenPosition() + position.roundToInt());
+
     if (auto* peer = window.getPeer())
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                 juce::MouseInputSource::defaultPressure,

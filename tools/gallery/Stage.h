@@ -6,8 +6,8 @@ namespace TarvoGallery
 {
 
 // Puts a component into a window of its own on the desktop and drives it through JUCE's real mouse
-// input path (the window's peer), so hover, press and drag reach it exactly as a user's would, with
-// times that the caller controls. Needs an X display.
+// input path (the window's peer, with the X pointer moved along), so hover, press and drag reach it
+// exactly as a user's would, with times that the caller controls. Needs an X display.
 class Stage
 {
 public:
