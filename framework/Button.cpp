@@ -34,6 +34,7 @@ void Button::setToggleMode (int mode)
 
 void Button::enablementChanged()
 {
+    juce::Button::enablementChanged(); // JUCE's state and the repaint for the disabled look
     Widgets::applyEnablement (*this, juce::MouseCursor::PointingHandCursor);
 
     if (! isEnabled() && Widgets::hasFocusWithin (*this))

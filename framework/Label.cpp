@@ -17,6 +17,8 @@ Label::Label()
 
 void Label::enablementChanged()
 {
+    juce::Label::enablementChanged(); // the disabled look needs a repaint
+
     const bool enabled = isEnabled();
     setInterceptsMouseClicks (enabled, enabled);
     setMouseCursor (enabled && isEditable() ? juce::MouseCursor::IBeamCursor : juce::MouseCursor::NormalCursor);

@@ -6,8 +6,6 @@
 #include "Resources.h"
 #include "Slider.h"
 
-#include <juce_opengl/juce_opengl.h>
-
 namespace Tessark
 {
 
@@ -199,8 +197,13 @@ void MevoLookAndFeel::fillCheckeredPath (juce::Graphics& g, const juce::Path& pa
     const int maskWidth = juce::roundToInt (b.getWidth());
     const int maskHeight = juce::roundToInt (b.getHeight());
 
-    // The OpenGL renderer has no image clip, so the editor goes without the vignette.
-    if (vignette && juce::OpenGLContext::getCurrentContext() == nullptr && maskWidth > 0 && maskHeight > 0)
+    // Only JUCE's software renderer draws the vignette; the editor, painted through the OpenGL
+    // context, goes without. (Asking for the current OpenGL context instead would make the bus
+    // plug-in link libGL for this alone.)
+    const bool softwareRenderer
+        = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) != nullptr;
+
+    if (vignette && softwareRenderer && maskWidth > 0 && maskHeight > 0)
     {
         juce::Image mask (juce::Image::ARGB, maskWidth, maskHeight, true);
         {

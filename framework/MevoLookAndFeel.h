@@ -18,7 +18,7 @@ public:
     void drawBackground (juce::Graphics&, juce::Rectangle<int> area, bool flip) override;
 
     // Fills the path as a one-device-pixel checkerboard over a faint wash; with the vignette (only
-    // where no OpenGL context is current) the fill fades out towards the path's edges.
+    // in JUCE's software renderer) the fill fades out towards the path's edges.
     void fillCheckeredPath (juce::Graphics&, const juce::Path&, juce::Colour, bool vignette);
 
     //==============================================================================

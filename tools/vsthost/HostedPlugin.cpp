@@ -20,9 +20,7 @@ constexpr int textBufferSize = 256; // far more than any plug-in writes for a na
 
 HostedPlugin::HostedPlugin (const std::string& path)
 {
-    // Keep every plug-in resident once loaded: a plug-in that links libGL cannot be unloaded and
-    // loaded again in one process (libglvnd's dispatch library breaks the loader when it comes back).
-    library = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    library = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
 
     if (library == nullptr)
     {
