@@ -37,7 +37,7 @@ void Button::enablementChanged()
     juce::Button::enablementChanged(); // JUCE's state and the repaint for the disabled look
     Widgets::applyEnablement (*this, juce::MouseCursor::PointingHandCursor);
 
-    if (! isEnabled() && Widgets::hasFocusWithin (*this))
+    if (!isEnabled() && Widgets::hasFocusWithin (*this))
         unfocusAllComponents();
 
     buttonStateChanged();
@@ -54,7 +54,7 @@ void Button::paint (juce::Graphics& g)
 
     // juce::Button::paint, which this replaces, is also what ends the short "down" flash JUCE shows
     // after a click; without it that flash would never end and its timer would keep running.
-    if (getState() == buttonDown && ! isMouseButtonDown (false))
+    if (getState() == buttonDown && !isMouseButtonDown (false))
         juce::Button::visibilityChanged();
 }
 
@@ -67,10 +67,17 @@ void Button::paintButton (juce::Graphics& g, bool, bool)
 
     switch (style)
     {
-        case 0: lf->drawStandardButton (g, *this); break;
-        case 1: lf->drawAlternateButton (g, *this); break;
-        case 2: lf->drawTextButton (g, *this); break;
-        default: break;
+        case 0:
+            lf->drawStandardButton (g, *this);
+            break;
+        case 1:
+            lf->drawAlternateButton (g, *this);
+            break;
+        case 2:
+            lf->drawTextButton (g, *this);
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,14 +91,14 @@ void Button::mouseDown (const juce::MouseEvent& e)
         case momentaryMode:
             setState (buttonDown);
 
-            if (! getToggleState())
+            if (!getToggleState())
                 setToggleState (true, juce::sendNotification);
 
             break;
 
         case latchingMode:
             setState (buttonDown);
-            setToggleState (! getToggleState(), juce::sendNotification);
+            setToggleState (!getToggleState(), juce::sendNotification);
             break;
 
         default:
@@ -119,7 +126,7 @@ void Button::mouseUp (const juce::MouseEvent& e)
             setState (buttonOver);
 
             if (e.getLengthOfMousePress() >= springBackMs)
-                setToggleState (! getToggleState(), juce::sendNotification);
+                setToggleState (!getToggleState(), juce::sendNotification);
 
             break;
 

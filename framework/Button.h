@@ -56,7 +56,8 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
 protected:
-    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted,
+                      bool shouldDrawButtonAsDown) override;
 
 private:
     int style = 0;

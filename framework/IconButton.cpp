@@ -12,7 +12,8 @@ void IconButton::setIcon (ResourceRecord record)
     icon.clear();
 
     if (record.data != nullptr && record.size > 0)
-        if (auto drawable = juce::Drawable::createFromImageData (record.data, static_cast<size_t> (record.size)))
+        if (auto drawable =
+                juce::Drawable::createFromImageData (record.data, static_cast<size_t> (record.size)))
             icon = drawable->getOutlineAsPath();
 
     repaint();
@@ -21,7 +22,8 @@ void IconButton::setIcon (ResourceRecord record)
 juce::Colour IconButton::getIconColour() const
 {
     const bool on = getToggleState();
-    const auto pick = [this, on] (int onId, int offId) -> std::optional<juce::Colour> {
+    const auto pick = [this, on] (int onId, int offId) -> std::optional<juce::Colour>
+    {
         if (on && isColourSpecified (onId))
             return findColour (onId);
 
@@ -33,16 +35,16 @@ juce::Colour IconButton::getIconColour() const
 
     std::optional<juce::Colour> colour;
 
-    if (! isEnabled())
+    if (!isEnabled())
         colour = pick (iconOnDisabledColourId, iconDisabledColourId);
 
-    if (! colour && isMouseButtonDown (false) && getToggleMode() != latchingMode)
+    if (!colour && isMouseButtonDown (false) && getToggleMode() != latchingMode)
         colour = pick (iconOnDownColourId, iconDownColourId);
 
-    if (! colour && isMouseOver (false))
+    if (!colour && isMouseOver (false))
         colour = pick (iconOnOverColourId, iconOverColourId);
 
-    if (! colour)
+    if (!colour)
         colour = pick (iconOnColourId, iconColourId);
 
     return colour.value_or (juce::Colours::red);
@@ -64,7 +66,7 @@ void IconButton::paintButton (juce::Graphics& g, bool, bool)
 
     if (isEnabled())
     {
-        if (hasKeyboardFocus (false) || (isMouseOver (false) && ! isMouseButtonDown (false)))
+        if (hasKeyboardFocus (false) || (isMouseOver (false) && !isMouseButtonDown (false)))
             colour = colour.overlaidWith (Palette::hoverOverlay);
     }
     else

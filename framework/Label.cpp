@@ -21,7 +21,8 @@ void Label::enablementChanged()
 
     const bool enabled = isEnabled();
     setInterceptsMouseClicks (enabled, enabled);
-    setMouseCursor (enabled && isEditable() ? juce::MouseCursor::IBeamCursor : juce::MouseCursor::NormalCursor);
+    setMouseCursor (enabled && isEditable() ? juce::MouseCursor::IBeamCursor
+                                            : juce::MouseCursor::NormalCursor);
 }
 
 void Label::mouseEnter (const juce::MouseEvent&)
@@ -61,7 +62,7 @@ void Label::mouseDrag (const juce::MouseEvent& e)
         return;
     }
 
-    if (! parentSlider->isEnabled())
+    if (!parentSlider->isEnabled())
         return;
 
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -84,7 +85,7 @@ void Label::mouseUp (const juce::MouseEvent& e)
         parentSlider->mouseUp (e.getEventRelativeTo (parentSlider));
     }
 
-    if (! isEditable())
+    if (!isEditable())
         return;
 
     if (e.mouseWasDraggedSinceMouseDown() || e.mods.isAltDown())
@@ -117,7 +118,7 @@ void Label::repaintSliderIfBoxOverlaps()
     const auto& box = layout.textBoxBounds;
     const auto& area = layout.sliderBounds;
 
-    if (! box.isEmpty() && ! area.isEmpty() && box.intersects (area))
+    if (!box.isEmpty() && !area.isEmpty() && box.intersects (area))
         parentSlider->repaint();
 }
 

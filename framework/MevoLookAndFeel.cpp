@@ -33,8 +33,8 @@ constexpr float buttonGlowOpacity = 0.65f;
 
 juce::Rectangle<float> reducedBy (juce::Rectangle<float> r, float n)
 {
-    return { r.getX() + n, r.getY() + n, std::max (0.0f, r.getWidth() - 2.0f * n),
-             std::max (0.0f, r.getHeight() - 2.0f * n) };
+    return {r.getX() + n, r.getY() + n, std::max (0.0f, r.getWidth() - 2.0f * n),
+            std::max (0.0f, r.getHeight() - 2.0f * n)};
 }
 
 juce::Colour enabledOrDisabled (const juce::Component& c, juce::Colour colour)
@@ -78,23 +78,23 @@ float scaleOf (const juce::AffineTransform& t)
 // Angle 0 points up, increasing clockwise.
 juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle)
 {
-    return { centre.x + std::sin (angle) * radius, centre.y - std::cos (angle) * radius };
+    return {centre.x + std::sin (angle) * radius, centre.y - std::cos (angle) * radius};
 }
 
 // A soft white glow along an arc of the ellipse in the area, and when enabled a brighter line on
 // the arc's top part.
-void drawRingGlow (juce::Graphics& g, juce::Rectangle<float> area, float start, float end, float highlightStart,
-                   float highlightEnd, bool enabled)
+void drawRingGlow (juce::Graphics& g, juce::Rectangle<float> area, float start, float end,
+                   float highlightStart, float highlightEnd, bool enabled)
 {
     juce::Path arc;
-    arc.addCentredArc (area.getCentreX(), area.getCentreY(), area.getWidth() * 0.5f, area.getHeight() * 0.5f, 0.0f,
-                       start, end, true);
+    arc.addCentredArc (area.getCentreX(), area.getCentreY(), area.getWidth() * 0.5f, area.getHeight() * 0.5f,
+                       0.0f, start, end, true);
     juce::Path glow;
     juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
         .createStrokedPath (glow, arc);
     juce::DropShadow (juce::Colours::white.withAlpha (0.1f), 8, {}).drawForPath (g, glow);
 
-    if (! enabled)
+    if (!enabled)
         return;
 
     juce::Path highlightArc;
@@ -107,10 +107,11 @@ void drawRingGlow (juce::Graphics& g, juce::Rectangle<float> area, float start, 
 }
 
 // A radial fill from the centre of the area to its top-left corner that brightens towards the rim.
-void fillRim (juce::Graphics& g, juce::Rectangle<float> area, float innerAlpha, float outerAlpha, bool disabled)
+void fillRim (juce::Graphics& g, juce::Rectangle<float> area, float innerAlpha, float outerAlpha,
+              bool disabled)
 {
-    juce::ColourGradient rim (juce::Colour (0x00ffffffu), area.getCentre(), juce::Colours::white.withAlpha (outerAlpha),
-                              area.getTopLeft(), true);
+    juce::ColourGradient rim (juce::Colour (0x00ffffffu), area.getCentre(),
+                              juce::Colours::white.withAlpha (outerAlpha), area.getTopLeft(), true);
     rim.addColour (0.65, juce::Colour (0x00ffffffu));
     rim.addColour (0.75, juce::Colours::white.withAlpha (innerAlpha));
 
@@ -134,45 +135,45 @@ MevoLookAndFeel::MevoLookAndFeel()
     scheme.setUIColour (Scheme::defaultFill, juce::Colours::black);
 
     const std::pair<int, juce::Colour> colours[] = {
-        { 0xa000000, juce::Colours::black },
-        { 0xa000001, juce::Colours::white.darker (0.25f) },
-        { 0xa000002, juce::Colour (0xffccccccu) },
-        { Button::buttonOnColourId, Palette::green },
-        { Button::buttonColourId, Palette::grey },
-        { Button::textColourOnId, juce::Colours::black },
-        { Button::textColourOffId, juce::Colours::black },
-        { 0xa300000, juce::Colours::black },                       // meter background
-        { 0xa300001, Palette::lightGrey.withAlpha (0.5f) },        // meter markers
-        { 0xa300002, Palette::green },                             // meter bar
-        { 0xa400000, juce::Colours::lightgrey.darker (0.25f) },    // meter thumb
-        { 0xa500000, Palette::green },
-        { 0xa500001, Palette::lightGrey },
-        { 0xa700000, juce::Colours::black },                       // ruler background
-        { 0xa700001, Palette::lightGrey.withAlpha (0.6f) },        // ruler markers
-        { 0xa800000, juce::Colours::black },                       // render view background
-        { juce::Slider::backgroundColourId, juce::Colour (0xffa8a8a8u) },
-        { juce::Slider::thumbColourId, juce::Colour (0xffa8a8a8u) },
-        { juce::Slider::trackColourId, Palette::green },
-        { juce::Slider::rotarySliderFillColourId, juce::Colours::white },
-        { juce::Slider::rotarySliderOutlineColourId, juce::Colours::black },
-        { juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack },
-        { juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack },
-        { juce::Label::backgroundColourId, juce::Colours::black },
-        { juce::Label::backgroundWhenEditingColourId, juce::Colours::black },
-        { juce::Label::textColourId, Palette::green },
-        { juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha (0.5f) },
-        { juce::TextEditor::highlightedTextColourId, juce::Colours::black },
-        { juce::ComboBox::backgroundColourId, juce::Colours::black },
-        { juce::ComboBox::textColourId, Palette::green },
-        { juce::PopupMenu::backgroundColourId, juce::Colours::white },
-        { juce::PopupMenu::highlightedBackgroundColourId, Palette::grey },
-        { juce::PopupMenu::textColourId, Palette::nearBlack },
-        { juce::PopupMenu::headerTextColourId, Palette::grey },
-        { juce::BubbleComponent::backgroundColourId, juce::Colours::white },
-        { juce::BubbleComponent::outlineColourId, juce::Colours::transparentBlack },
-        { juce::TooltipWindow::backgroundColourId, juce::Colours::white },
-        { juce::TooltipWindow::textColourId, juce::Colours::black },
-        { juce::TooltipWindow::outlineColourId, juce::Colours::transparentBlack },
+        {0xa000000, juce::Colours::black},
+        {0xa000001, juce::Colours::white.darker (0.25f)},
+        {0xa000002, juce::Colour (0xffccccccu)},
+        {Button::buttonOnColourId, Palette::green},
+        {Button::buttonColourId, Palette::grey},
+        {Button::textColourOnId, juce::Colours::black},
+        {Button::textColourOffId, juce::Colours::black},
+        {0xa300000, juce::Colours::black},                    // meter background
+        {0xa300001, Palette::lightGrey.withAlpha (0.5f)},     // meter markers
+        {0xa300002, Palette::green},                          // meter bar
+        {0xa400000, juce::Colours::lightgrey.darker (0.25f)}, // meter thumb
+        {0xa500000, Palette::green},
+        {0xa500001, Palette::lightGrey},
+        {0xa700000, juce::Colours::black},                // ruler background
+        {0xa700001, Palette::lightGrey.withAlpha (0.6f)}, // ruler markers
+        {0xa800000, juce::Colours::black},                // render view background
+        {juce::Slider::backgroundColourId, juce::Colour (0xffa8a8a8u)},
+        {juce::Slider::thumbColourId, juce::Colour (0xffa8a8a8u)},
+        {juce::Slider::trackColourId, Palette::green},
+        {juce::Slider::rotarySliderFillColourId, juce::Colours::white},
+        {juce::Slider::rotarySliderOutlineColourId, juce::Colours::black},
+        {juce::DrawableButton::backgroundColourId, juce::Colours::transparentBlack},
+        {juce::DrawableButton::backgroundOnColourId, juce::Colours::transparentBlack},
+        {juce::Label::backgroundColourId, juce::Colours::black},
+        {juce::Label::backgroundWhenEditingColourId, juce::Colours::black},
+        {juce::Label::textColourId, Palette::green},
+        {juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha (0.5f)},
+        {juce::TextEditor::highlightedTextColourId, juce::Colours::black},
+        {juce::ComboBox::backgroundColourId, juce::Colours::black},
+        {juce::ComboBox::textColourId, Palette::green},
+        {juce::PopupMenu::backgroundColourId, juce::Colours::white},
+        {juce::PopupMenu::highlightedBackgroundColourId, Palette::grey},
+        {juce::PopupMenu::textColourId, Palette::nearBlack},
+        {juce::PopupMenu::headerTextColourId, Palette::grey},
+        {juce::BubbleComponent::backgroundColourId, juce::Colours::white},
+        {juce::BubbleComponent::outlineColourId, juce::Colours::transparentBlack},
+        {juce::TooltipWindow::backgroundColourId, juce::Colours::white},
+        {juce::TooltipWindow::textColourId, juce::Colours::black},
+        {juce::TooltipWindow::outlineColourId, juce::Colours::transparentBlack},
     };
 
     for (const auto& [id, colour] : colours)
@@ -200,16 +201,17 @@ void MevoLookAndFeel::fillCheckeredPath (juce::Graphics& g, const juce::Path& pa
     // Only JUCE's software renderer draws the vignette; the editor, painted through the OpenGL
     // context, goes without. (Asking for the current OpenGL context instead would make the bus
     // plug-in link libGL for this alone.)
-    const bool softwareRenderer
-        = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) != nullptr;
+    const bool softwareRenderer =
+        dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext()) != nullptr;
 
     if (vignette && softwareRenderer && maskWidth > 0 && maskHeight > 0)
     {
         juce::Image mask (juce::Image::ARGB, maskWidth, maskHeight, true);
         {
             juce::Graphics m (mask);
-            juce::ColourGradient fade (juce::Colours::white, (float) (maskWidth / 2), (float) (maskHeight / 2),
-                                       juce::Colours::white.withAlpha (0.0f), -2.0f, -2.0f, true);
+            juce::ColourGradient fade (juce::Colours::white, (float) (maskWidth / 2),
+                                       (float) (maskHeight / 2), juce::Colours::white.withAlpha (0.0f), -2.0f,
+                                       -2.0f, true);
             fade.addColour (0.85, juce::Colours::white.withAlpha (0.0f));
             m.setGradientFill (fade);
             m.fillAll();
@@ -237,8 +239,8 @@ void MevoLookAndFeel::drawBackground (juce::Graphics& g, juce::Rectangle<int> ar
     auto r = area.toFloat();
 
     if (flip)
-        r = { (float) -area.getX(), (float) -area.getY(), (float) (area.getWidth() + area.getX()),
-              (float) (area.getHeight() + area.getY()) };
+        r = {(float) -area.getX(), (float) -area.getY(), (float) (area.getWidth() + area.getX()),
+             (float) (area.getHeight() + area.getY())};
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (0, 0, area.getWidth(), area.getHeight());
@@ -264,16 +266,17 @@ juce::CaretComponent* MevoLookAndFeel::createCaretComponent (juce::Component* ke
 {
     auto* caret = new juce::CaretComponent (keyFocusOwner);
 
-    if (keyFocusOwner == nullptr || ! keyFocusOwner->isColourSpecified (juce::CaretComponent::caretColourId))
+    if (keyFocusOwner == nullptr || !keyFocusOwner->isColourSpecified (juce::CaretComponent::caretColourId))
         caret->setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
 
     return caret;
 }
 
-void MevoLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
-                                         bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
-                                         const juce::String& text, const juce::String& shortcutKeyText,
-                                         const juce::Drawable* icon, const juce::Colour* textColourToUse)
+void MevoLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                         bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
+                                         bool hasSubMenu, const juce::String& text,
+                                         const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                                         const juce::Colour* textColourToUse)
 {
     if (isSeparator)
     {
@@ -286,7 +289,8 @@ void MevoLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
         return;
     }
 
-    const auto textColour = textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
+    const auto textColour =
+        textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
     auto r = area.reduced (1);
 
     if (isHighlighted && isActive)
@@ -301,7 +305,7 @@ void MevoLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
     }
 
     const int indent = std::min (area.getWidth() / 20, 5);
-    r = { r.getX() + indent, r.getY(), std::max (0, r.getWidth() - 2 * indent), r.getHeight() };
+    r = {r.getX() + indent, r.getY(), std::max (0, r.getWidth() - 2 * indent), r.getHeight()};
 
     auto font = getPopupMenuFont();
     const float maxFontHeight = (float) r.getHeight() / 1.3f;
@@ -317,15 +321,16 @@ void MevoLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
     if (text.isEmpty())
     {
         const auto a = area.toFloat();
-        iconArea = { a.getX(), a.getY() + maxFontHeight * 0.25f, std::max (0.0f, a.getWidth()),
-                     std::max (0.0f, a.getHeight() - maxFontHeight * 0.5f) };
+        iconArea = {a.getX(), a.getY() + maxFontHeight * 0.25f, std::max (0.0f, a.getWidth()),
+                    std::max (0.0f, a.getHeight() - maxFontHeight * 0.5f)};
     }
 
     if (icon != nullptr)
     {
         auto copy = icon->createCopy();
         copy->replaceColour (juce::Colours::red, textColour);
-        copy->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+        copy->drawWithin (g, iconArea,
+                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
                           1.0f);
 
         if (isTicked && text.isEmpty())
@@ -356,7 +361,8 @@ void MevoLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
         g.strokePath (arrow, juce::PathStrokeType (2.0f));
     }
 
-    const juce::Rectangle<int> textArea (r.getX() + 3, r.getY(), std::max (0, r.getWidth() - 3), r.getHeight());
+    const juce::Rectangle<int> textArea (r.getX() + 3, r.getY(), std::max (0, r.getWidth() - 3),
+                                         r.getHeight());
     g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1, 0.0f);
 
     if (shortcutKeyText.isNotEmpty())
@@ -374,7 +380,8 @@ juce::Font MevoLookAndFeel::getPopupMenuFont()
 }
 
 //==============================================================================
-void MevoLookAndFeel::drawComboBox (juce::Graphics& g, int, int, bool, int, int, int, int, juce::ComboBox& box)
+void MevoLookAndFeel::drawComboBox (juce::Graphics& g, int, int, bool, int, int, int, int,
+                                    juce::ComboBox& box)
 {
     const auto bounds = box.getLocalBounds().toFloat();
     const bool pressed = box.isMouseButtonDown (false);
@@ -382,10 +389,11 @@ void MevoLookAndFeel::drawComboBox (juce::Graphics& g, int, int, bool, int, int,
     if (box.isOpaque())
         g.fillAll (getThemeColour (Scheme::defaultFill));
 
-    fillBezelledRoundedRectangle (g, box.findColour (juce::ComboBox::backgroundColourId), true, true, true, true,
-                                  bounds, comboCorner, labelBezel);
+    fillBezelledRoundedRectangle (g, box.findColour (juce::ComboBox::backgroundColourId), true, true, true,
+                                  true, bounds, comboCorner, labelBezel);
 
-    if (auto* tessarkBox = dynamic_cast<ComboBox*> (&box); tessarkBox != nullptr && tessarkBox->getComboIcon())
+    if (auto* tessarkBox = dynamic_cast<ComboBox*> (&box);
+        tessarkBox != nullptr && tessarkBox->getComboIcon())
     {
         juce::Label* label = nullptr;
 
@@ -463,17 +471,17 @@ void MevoLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     // A combo box has drawn the well already.
     if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr)
-        fillBezelledRoundedRectangle (g, label.findColour (juce::Label::backgroundColourId), true, true, true, true,
-                                      b, r, labelBezel);
+        fillBezelledRoundedRectangle (g, label.findColour (juce::Label::backgroundColourId), true, true, true,
+                                      true, b, r, labelBezel);
 
-    if (! editing)
+    if (!editing)
     {
         const auto font = getLabelFont (label);
         const float inset = r * 0.25f + 4.0f;
-        const juce::Rectangle<int> textArea (
-            juce::roundToInt (b.getX() + inset), juce::roundToInt (b.getY() + 2.0f),
-            juce::roundToInt (std::max (0.0f, b.getWidth() - 2.0f * inset)),
-            juce::roundToInt (std::max (0.0f, b.getHeight() - 4.0f)));
+        const juce::Rectangle<int> textArea (juce::roundToInt (b.getX() + inset),
+                                             juce::roundToInt (b.getY() + 2.0f),
+                                             juce::roundToInt (std::max (0.0f, b.getWidth() - 2.0f * inset)),
+                                             juce::roundToInt (std::max (0.0f, b.getHeight() - 4.0f)));
         const auto colour = enabledOrDisabled (label, label.findColour (juce::Label::textColourId));
 
         juce::Graphics::ScopedSaveState state (g);
@@ -503,12 +511,13 @@ void MevoLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     {
         editor->setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
         editor->setJustification (label.getJustificationType());
-        editor->setBounds ((int) (r * 0.25f), editor->getY(), (int) (b.getWidth() - r * 0.5f), editor->getHeight());
+        editor->setBounds ((int) (r * 0.25f), editor->getY(), (int) (b.getWidth() - r * 0.5f),
+                           editor->getHeight());
     }
 
     if (label.isEnabled())
     {
-        if (! editing && label.isMouseOver (false) && ! label.isMouseButtonDown (false))
+        if (!editing && label.isMouseOver (false) && !label.isMouseButtonDown (false))
         {
             g.setColour (Palette::hoverOverlay);
             g.fillRoundedRectangle (reducedBy (b, 2.0f), r - 2.0f);
@@ -543,7 +552,7 @@ juce::Slider::SliderLayout MevoLookAndFeel::getSliderLayout (juce::Slider& slide
 
     if (slider.getTextBoxPosition() == juce::Slider::NoTextBox)
     {
-        layout.sliderBounds = { 0, 0, w, h };
+        layout.sliderBounds = {0, 0, w, h};
         return layout;
     }
 
@@ -553,8 +562,8 @@ juce::Slider::SliderLayout MevoLookAndFeel::getSliderLayout (juce::Slider& slide
         const int q = std::min (h / 4, h);
         const int s = std::max (0, h - q - 4);
         const int cx = (w - s) / 2;
-        layout.sliderBounds = { cx, 0, s, s };
-        layout.textBoxBounds = { cx, h - q, s, q };
+        layout.sliderBounds = {cx, 0, s, s};
+        layout.textBoxBounds = {cx, h - q, s, q};
         return layout;
     }
 
@@ -563,20 +572,20 @@ juce::Slider::SliderLayout MevoLookAndFeel::getSliderLayout (juce::Slider& slide
     switch (slider.getTextBoxPosition())
     {
         case juce::Slider::TextBoxLeft:
-            layout.sliderBounds = { tw + gap, 0, w - tw - gap, h };
-            layout.textBoxBounds = { 0, h / 2 - th / 2, tw, th };
+            layout.sliderBounds = {tw + gap, 0, w - tw - gap, h};
+            layout.textBoxBounds = {0, h / 2 - th / 2, tw, th};
             break;
         case juce::Slider::TextBoxRight:
-            layout.sliderBounds = { 0, 0, w - tw - gap, h };
-            layout.textBoxBounds = { w - tw, h / 2 - th / 2, tw, th };
+            layout.sliderBounds = {0, 0, w - tw - gap, h};
+            layout.textBoxBounds = {w - tw, h / 2 - th / 2, tw, th};
             break;
         case juce::Slider::TextBoxAbove:
-            layout.sliderBounds = { 0, th + gap, w, h - th - gap };
-            layout.textBoxBounds = { w / 2 - tw / 2, 0, tw, th };
+            layout.sliderBounds = {0, th + gap, w, h - th - gap};
+            layout.textBoxBounds = {w / 2 - tw / 2, 0, tw, th};
             break;
         case juce::Slider::TextBoxBelow:
-            layout.sliderBounds = { 0, 0, w, h - th - gap };
-            layout.textBoxBounds = { w / 2 - tw / 2, h - th, tw, th };
+            layout.sliderBounds = {0, 0, w, h - th - gap};
+            layout.textBoxBounds = {w / 2 - tw / 2, h - th, tw, th};
             break;
         case juce::Slider::NoTextBox:
         default:
@@ -606,9 +615,9 @@ juce::Label* MevoLookAndFeel::createSliderTextBox (juce::Slider& slider)
     return label;
 }
 
-void MevoLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                        float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
-                                        juce::Slider& slider)
+void MevoLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
+                                        float sliderPos, float minSliderPos, float maxSliderPos,
+                                        juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     if (slider.isOpaque())
         g.fillAll (getThemeColour (Scheme::defaultFill));
@@ -640,23 +649,25 @@ void MevoLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
 }
 
-void MevoLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height, float,
-                                                  float, float, juce::Slider::SliderStyle, juce::Slider& slider)
+void MevoLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height,
+                                                  float, float, float, juce::Slider::SliderStyle,
+                                                  juce::Slider& slider)
 {
     juce::Rectangle<int> track (x, y, width, height);
     const bool bar = slider.isBar();
 
-    if (! bar)
+    if (!bar)
     {
         if (slider.isVertical())
-            track = { x + width / 4, y, std::max (0, width - 2 * (width / 4)), height };
+            track = {x + width / 4, y, std::max (0, width - 2 * (width / 4)), height};
         else
-            track = { x, y + height / 4, width, std::max (0, height - 2 * (height / 4)) };
+            track = {x, y + height / 4, width, std::max (0, height - 2 * (height / 4))};
     }
 
     const float corner = bar ? barCorner : (float) (std::min (track.getWidth(), track.getHeight()) / 2);
-    fillBezelledRoundedRectangle (g, enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId)),
-                                  true, true, true, true, track.toFloat(), corner, trackBezel);
+    fillBezelledRoundedRectangle (
+        g, enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId)), true, true, true,
+        true, track.toFloat(), corner, trackBezel);
 }
 
 void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sp,
@@ -668,15 +679,17 @@ void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, in
 
     juce::Rectangle<int> t (x + 2, y + 2, std::max (0, width - 4), std::max (0, height - 4));
 
-    if (! bar)
+    if (!bar)
     {
         if (vertical)
-            t = { t.getX() + width / 4, t.getY(), std::max (0, t.getWidth() - 2 * (width / 4)), t.getHeight() };
+            t = {t.getX() + width / 4, t.getY(), std::max (0, t.getWidth() - 2 * (width / 4)), t.getHeight()};
         else
-            t = { t.getX(), t.getY() + height / 4, t.getWidth(), std::max (0, t.getHeight() - 2 * (height / 4)) };
+            t = {t.getX(), t.getY() + height / 4, t.getWidth(),
+                 std::max (0, t.getHeight() - 2 * (height / 4))};
     }
 
-    const auto tx = (float) t.getX(), ty = (float) t.getY(), tw = (float) t.getWidth(), th = (float) t.getHeight();
+    const auto tx = (float) t.getX(), ty = (float) t.getY(), tw = (float) t.getWidth(),
+               th = (float) t.getHeight();
     const float prop = vertical ? (sp - (float) y) / (float) height : (sp - (float) x) / (float) width;
     const float corner = bar ? barCorner : (float) (std::min (t.getWidth(), t.getHeight()) / 2);
     const int radius = getSliderThumbRadius (slider);
@@ -687,41 +700,45 @@ void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, in
 
     juce::Rectangle<float> fill;
 
-    if (! vertical)
+    if (!vertical)
     {
         if (style == 1)
-            fill = bar ? juce::Rectangle<float> (tx + tw - sp1, ty, sp1 + halfR, th)
-                       : juce::Rectangle<float> ((tx + std::max (0.0f, tw - halfR)) * prop, ty, halfR + sp1, th);
+            fill =
+                bar ? juce::Rectangle<float> (tx + tw - sp1, ty, sp1 + halfR, th)
+                    : juce::Rectangle<float> ((tx + std::max (0.0f, tw - halfR)) * prop, ty, halfR + sp1, th);
         else if (style == 2)
-            fill = sp > tw * 0.5f   ? juce::Rectangle<float> ((tw + 2.0f) * 0.5f, ty, sp - 0.5f * (float) width, th)
+            fill = sp > tw * 0.5f
+                       ? juce::Rectangle<float> ((tw + 2.0f) * 0.5f, ty, sp - 0.5f * (float) width, th)
                    : sp < tw * 0.5f ? juce::Rectangle<float> (sp, ty, (tw + 4.0f) * 0.5f - sp, th)
                                     : juce::Rectangle<float> (tx, ty, sp, th);
         else
-            fill = { tx, ty, sp, th };
+            fill = {tx, ty, sp, th};
     }
     else
     {
         if (style == 1)
         {
-            fill = bar ? juce::Rectangle<float> (tx, ty, tw, sp) : juce::Rectangle<float> (tx, ty, tw, halfR + thumbPos);
+            fill = bar ? juce::Rectangle<float> (tx, ty, tw, sp)
+                       : juce::Rectangle<float> (tx, ty, tw, halfR + thumbPos);
         }
         else if (style == 2)
         {
             const auto half = (float) (t.getHeight() / 2);
 
             if (sp > half)
-                fill = { tx, half, tw, sp - half };
+                fill = {tx, half, tw, sp - half};
             else if (sp < half)
-                fill = { tx, sp, tw, th * 0.5f - sp };
+                fill = {tx, sp, tw, th * 0.5f - sp};
         }
         else
         {
             const float top = bar ? sp : thumbPos;
-            fill = { tx, top, tw, th - top + ty };
+            fill = {tx, top, tw, th - top + ty};
         }
     }
 
-    if (style == 2 && std::abs (slider.valueToProportionOfLength (slider.getValue()) - 0.5) <= styleTwoDeadZone)
+    if (style == 2 &&
+        std::abs (slider.valueToProportionOfLength (slider.getValue()) - 0.5) <= styleTwoDeadZone)
         fill = {};
 
     const auto track = t.toFloat();
@@ -730,8 +747,8 @@ void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, in
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (roundedPath (fill, corner));
-        fillGlossyRoundedRectangle (g, track, enabledOrDisabled (slider, slider.findColour (juce::Slider::trackColourId)),
-                                    corner);
+        fillGlossyRoundedRectangle (
+            g, track, enabledOrDisabled (slider, slider.findColour (juce::Slider::trackColourId)), corner);
     }
 
     drawShadedRoundedRectangle (g, true, true, true, true, false, track, corner, 0.0f);
@@ -754,11 +771,12 @@ void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, in
         return;
 
     const float length = thumbLength * r;
-    const auto thumb = vertical ? juce::Rectangle<float> ((float) x + ((float) width - r) * 0.5f,
-                                                          prop * ((float) height - length - 4.0f) + (float) y + 2.0f,
-                                                          r, length)
-                                : juce::Rectangle<float> (prop * ((float) width - length - 4.0f) + (float) x + 2.0f,
-                                                          (float) y + ((float) height - r) * 0.5f, length, r);
+    const auto thumb =
+        vertical
+            ? juce::Rectangle<float> ((float) x + ((float) width - r) * 0.5f,
+                                      prop * ((float) height - length - 4.0f) + (float) y + 2.0f, r, length)
+            : juce::Rectangle<float> (prop * ((float) width - length - 4.0f) + (float) x + 2.0f,
+                                      (float) y + ((float) height - r) * 0.5f, length, r);
     const auto thumbPath = roundedPath (thumb, thumbCorner);
 
     juce::DropShadow (juce::Colours::black, 1, {}).drawForPath (g, thumbPath);
@@ -781,8 +799,8 @@ void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, in
     }
 }
 
-void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float v, float,
-                                        float, juce::Slider& slider)
+void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float v,
+                                        float, float, juce::Slider& slider)
 {
     const bool enabled = slider.isEnabled();
     const int style = styleOf (slider);
@@ -803,7 +821,8 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     // its centre compares exactly equal to a pointer standing there.
     const juce::Point<float> centre (x2 + w4 * 0.5f, y2 + h4 * 0.5f);
     const float outer = 0.5f + 0.5f * w4;
-    const auto outline = enabledOrDisabled (slider, slider.findColour (juce::Slider::rotarySliderOutlineColourId));
+    const auto outline =
+        enabledOrDisabled (slider, slider.findColour (juce::Slider::rotarySliderOutlineColourId));
     const auto lit = slider.findColour (juce::Slider::rotarySliderFillColourId);
     constexpr int middleLamp = numLamps / 2;
 
@@ -817,8 +836,8 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
         if (style == 1)
             isLit = angle >= pointer;
         else if (style == 2)
-            isLit = i == middleLamp || (v < 0.5f && i < middleLamp && angle >= pointer)
-                    || (v > 0.5f && i > middleLamp && angle <= pointer);
+            isLit = i == middleLamp || (v < 0.5f && i < middleLamp && angle >= pointer) ||
+                    (v > 0.5f && i > middleLamp && angle <= pointer);
         else
             isLit = angle <= pointer;
 
@@ -832,27 +851,31 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
         g.setColour (outline);
         g.fillPath (lamp);
 
-        if (! (isLit && enabled))
+        if (!(isLit && enabled))
             continue;
 
         const auto b = lamp.getBounds();
-        const auto corner = i == middleLamp ? b.getTopLeft() - juce::Point<float> (1.0f, 1.0f) : b.getTopLeft();
+        const auto corner =
+            i == middleLamp ? b.getTopLeft() - juce::Point<float> (1.0f, 1.0f) : b.getTopLeft();
         g.setGradientFill (juce::ColourGradient (lit.withMultipliedAlpha (0.75f), b.getCentre(),
                                                  lit.withAlpha (0.0f), corner, true));
         g.fillPath (lamp);
 
         const auto haloArea = b.expanded (2.0f);
-        juce::ColourGradient halo (lit.withMultipliedAlpha (0.33f), haloArea.getCentre(), lit.withAlpha (0.0f),
-                                   b.getTopLeft() - juce::Point<float> (2.0f, 2.0f), true);
+        juce::ColourGradient halo (lit.withMultipliedAlpha (0.33f), haloArea.getCentre(),
+                                   lit.withAlpha (0.0f), b.getTopLeft() - juce::Point<float> (2.0f, 2.0f),
+                                   true);
         halo.addColour (0.5, lit.withAlpha (0.0f));
         g.setGradientFill (halo);
         g.fillEllipse (haloArea);
     }
 
     // Body.
-    const juce::Rectangle<float> body (x2 + 4.0f, y2 + 4.0f, std::max (0.0f, w4 - 8.0f), std::max (0.0f, h4 - 8.0f));
+    const juce::Rectangle<float> body (x2 + 4.0f, y2 + 4.0f, std::max (0.0f, w4 - 8.0f),
+                                       std::max (0.0f, h4 - 8.0f));
     auto bodyPath = ellipsePath (body);
-    fillBezelledPath (g, bodyPath, enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId)),
+    fillBezelledPath (g, bodyPath,
+                      enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId)),
                       knobBezel);
 
     juce::ColourGradient shade (juce::Colours::black.withAlpha (0.5f), body.getCentre(),
@@ -860,7 +883,7 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     shade.addColour (0.66, juce::Colours::transparentBlack);
     g.setGradientFill (shade);
     g.fillEllipse (body);
-    fillRim (g, body, 0.75f, 1.0f, ! enabled);
+    fillRim (g, body, 0.75f, 1.0f, !enabled);
 
     const float highlightStart = rotary.startAngleRadians + 3.0f * margin;
     const float highlightEnd = rotary.endAngleRadians - 3.0f * margin;
@@ -871,22 +894,23 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     }
 
     // Cap.
-    const juce::Rectangle<float> cap (body.getX() + body.getWidth() * 0.25f, body.getY() + body.getHeight() * 0.25f,
-                                      body.getWidth() * 0.5f, body.getHeight() * 0.5f);
+    const juce::Rectangle<float> cap (body.getX() + body.getWidth() * 0.25f,
+                                      body.getY() + body.getHeight() * 0.25f, body.getWidth() * 0.5f,
+                                      body.getHeight() * 0.5f);
     const auto capColour = enabledOrDisabled (slider, slider.findColour (juce::Slider::thumbColourId));
 
     g.setGradientFill (juce::ColourGradient (capColour, cap.getX(), cap.getY(),
-                                             capColour.darker (0.4f).overlaidWith (Palette::shadeDark), cap.getX(),
-                                             cap.getBottom(), false));
+                                             capColour.darker (0.4f).overlaidWith (Palette::shadeDark),
+                                             cap.getX(), cap.getBottom(), false));
     g.fillEllipse (cap);
     juce::DropShadow (juce::Colours::black.withAlpha (0.5f), (int) cap.getWidth() / 2,
-                      { 0, (int) cap.getHeight() / 3 })
+                      {0, (int) cap.getHeight() / 3})
         .drawForPath (g, ellipsePath (cap));
 
     const auto face = cap.reduced (cap.getWidth() * 0.05f, cap.getHeight() * 0.05f);
     g.setColour (capColour);
     g.fillEllipse (face);
-    fillRim (g, face, 0.5f, 0.75f, ! enabled);
+    fillRim (g, face, 0.5f, 0.75f, !enabled);
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (ellipsePath (face));
@@ -897,12 +921,12 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     // Pointer.
     g.setColour (enabled ? juce::Colours::black : juce::Colours::black.withAlpha (0.5f));
-    g.drawLine ({ pointOnCircle (body.getCentre(), body.getWidth() / 3.0f, pointer),
-                  pointOnCircle (body.getCentre(), body.getWidth() / 2.0f - 1.0f, pointer) },
+    g.drawLine ({pointOnCircle (body.getCentre(), body.getWidth() / 3.0f, pointer),
+                 pointOnCircle (body.getCentre(), body.getWidth() / 2.0f - 1.0f, pointer)},
                 1.0f);
 
     // Overlay; none while the knob's text box is being typed into.
-    if (! enabled)
+    if (!enabled)
     {
         g.setColour (Palette::shadowOverlay);
         g.fillEllipse (body);
@@ -913,8 +937,8 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     for (auto* child : slider.getChildren())
         if (auto* label = dynamic_cast<juce::Label*> (child))
-            if (label->isBeingEdited() || focused == label
-                || (focused != nullptr && focused->getParentComponent() == label))
+            if (label->isBeingEdited() || focused == label ||
+                (focused != nullptr && focused->getParentComponent() == label))
                 return;
 
     if (isHoveredOrFocused (slider))
@@ -962,8 +986,8 @@ void MevoLookAndFeel::drawStandardButton (juce::Graphics& g, Button& button)
     g.fillRect (b);
 
     juce::Path top;
-    top.addQuadrilateral (b.getX(), b.getY(), face.getX(), face.getY(), face.getRight(), face.getY(), b.getRight(),
-                          b.getY());
+    top.addQuadrilateral (b.getX(), b.getY(), face.getX(), face.getY(), face.getRight(), face.getY(),
+                          b.getRight(), b.getY());
     g.setColour (Palette::bezelLight.withMultipliedAlpha (0.5f));
     g.fillPath (top);
 
@@ -974,10 +998,10 @@ void MevoLookAndFeel::drawStandardButton (juce::Graphics& g, Button& button)
     g.fillPath (bottom);
 
     // The face.
-    const auto faceColour = enabledOrDisabled (button, button.findColour (toggled ? Button::buttonOnColourId
-                                                                                  : Button::buttonColourId));
+    const auto faceColour = enabledOrDisabled (
+        button, button.findColour (toggled ? Button::buttonOnColourId : Button::buttonColourId));
 
-    if (! pressed)
+    if (!pressed)
     {
         fillRaisedBezelledRoundedRectangle (g, faceColour, true, true, true, true, face, 0.0f, 1.0f);
     }
@@ -1009,8 +1033,8 @@ void MevoLookAndFeel::drawStandardButton (juce::Graphics& g, Button& button)
         if (pressed)
             textArea.translate (0, 1);
 
-        g.setColour (enabledOrDisabled (button, button.findColour (toggled ? Button::textColourOnId
-                                                                           : Button::textColourOffId)));
+        g.setColour (enabledOrDisabled (
+            button, button.findColour (toggled ? Button::textColourOnId : Button::textColourOffId)));
         g.setFont (Fonts::get (Fonts::metropolisMedium, hh));
         g.drawText (button.getButtonText(), textArea, juce::Justification::centred, true);
     }
@@ -1029,15 +1053,15 @@ void MevoLookAndFeel::drawStandardButton (juce::Graphics& g, Button& button)
         if (face.getWidth() / face.getHeight() != 1.0f)
             glow = glow.withMultipliedAlpha (0.75f);
 
-        g.setGradientFill (juce::ColourGradient (glow, face.getX() + hw, face.getY() + hh, glow.withAlpha (0.0f),
-                                                 face.getX() + hw, 0.0f, true));
+        g.setGradientFill (juce::ColourGradient (glow, face.getX() + hw, face.getY() + hh,
+                                                 glow.withAlpha (0.0f), face.getX() + hw, 0.0f, true));
         g.fillAll();
     }
     else
     {
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.25f), face.getX() + hw,
-                                                 face.getY() + hh, juce::Colours::transparentBlack, face.getX() + hw,
-                                                 face.getY(), true));
+                                                 face.getY() + hh, juce::Colours::transparentBlack,
+                                                 face.getX() + hw, face.getY(), true));
         g.fillRect (face);
         juce::DropShadow (Palette::shadeDark, 4, {}).drawForRectangle (g, face.toNearestInt());
     }
@@ -1065,9 +1089,10 @@ void MevoLookAndFeel::drawAlternateButton (juce::Graphics&, Button&) {}
 
 void MevoLookAndFeel::drawTextButton (juce::Graphics& g, Button& button)
 {
-    auto colour = button.findColour (button.getToggleState() ? Button::textColourOnId : Button::textColourOffId);
+    auto colour =
+        button.findColour (button.getToggleState() ? Button::textColourOnId : Button::textColourOffId);
 
-    if (! button.isEnabled())
+    if (!button.isEnabled())
         colour = getDisabledColour (colour).overlaidWith (Palette::shadowOverlay);
     else if (isHoveredOrFocused (button))
         colour = colour.overlaidWith (Palette::hoverOverlay);

@@ -10,16 +10,16 @@ namespace
 constexpr double velocitySensitivity = 1.0;
 constexpr int velocityThreshold = 1;
 constexpr double velocityOffset = 0.025;
-constexpr int keySteps = 10;       // arrow presses per full range when the slider has no interval
-constexpr double fineStep = 0.1;   // Shift scales the step by this
+constexpr int keySteps = 10;     // arrow presses per full range when the slider has no interval
+constexpr double fineStep = 0.1; // Shift scales the step by this
 } // namespace
 
 Slider::Slider()
 {
     setVelocityModeParameters (velocitySensitivity, velocityThreshold, velocityOffset, true,
-                               static_cast<juce::ModifierKeys::Flags> (juce::ModifierKeys::shiftModifier
-                                                                       | juce::ModifierKeys::ctrlModifier
-                                                                       | juce::ModifierKeys::altModifier));
+                               static_cast<juce::ModifierKeys::Flags> (juce::ModifierKeys::shiftModifier |
+                                                                       juce::ModifierKeys::ctrlModifier |
+                                                                       juce::ModifierKeys::altModifier));
     setWantsKeyboardFocus (true);
     setMouseClickGrabsKeyboardFocus (false);
     setSliderSnapsToMousePosition (false);
@@ -119,13 +119,13 @@ bool Slider::keyPressed (const juce::KeyPress& key)
     const auto mods = key.getModifiers();
     const int code = key.getKeyCode();
 
-    if (code == juce::KeyPress::returnKey && ! mods.isAnyModifierKeyDown())
+    if (code == juce::KeyPress::returnKey && !mods.isAnyModifierKeyDown())
     {
         showTextBox();
         return true;
     }
 
-    if (code == juce::KeyPress::escapeKey && ! mods.isAnyModifierKeyDown())
+    if (code == juce::KeyPress::escapeKey && !mods.isAnyModifierKeyDown())
     {
         hideTextBox (true);
 

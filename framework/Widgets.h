@@ -8,8 +8,8 @@ namespace Tessark::Widgets
 // control of ours acts on a mouse event with exactly these flags.
 inline bool isHostModifierClick (const juce::MouseEvent& e) noexcept
 {
-    constexpr int hostClickFlags = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier
-                                   | juce::ModifierKeys::altModifier;
+    constexpr int hostClickFlags = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier |
+                                   juce::ModifierKeys::altModifier;
     return e.mods.getRawFlags() == hostClickFlags;
 }
 

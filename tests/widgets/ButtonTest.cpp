@@ -61,21 +61,21 @@ TEST_P (ToggleModes, PressAndReleaseSetTheStateAndReportClicks)
 INSTANTIATE_TEST_SUITE_P (
     Table, ToggleModes,
     testing::Values (
-        ModeCase { "mode 0 toggles on release", 0, false, 100, false, false, true, { true } },
-        ModeCase { "mode 0 ignores a release elsewhere", 0, false, 100, true, false, false, {} },
-        ModeCase { "mode 1 is on while held", 1, false, 100, false, true, false, { true, false } },
-        ModeCase { "mode 1 long press", 1, false, 400, false, true, false, { true, false } },
-        ModeCase { "mode 2 short click latches", 2, false, 100, false, true, true, { true } },
-        ModeCase { "mode 2 just under the spring-back time latches", 2, false, 249, false, true, true, { true } },
-        ModeCase { "mode 2 long press springs back", 2, false, 250, false, true, false, { true, false } },
-        ModeCase { "mode 2 short click turns off", 2, true, 100, false, false, false, { false } },
-        ModeCase { "mode 2 long press from on", 2, true, 300, false, false, true, { false, true } }));
+        ModeCase{"mode 0 toggles on release", 0, false, 100, false, false, true, {true}},
+        ModeCase{"mode 0 ignores a release elsewhere", 0, false, 100, true, false, false, {}},
+        ModeCase{"mode 1 is on while held", 1, false, 100, false, true, false, {true, false}},
+        ModeCase{"mode 1 long press", 1, false, 400, false, true, false, {true, false}},
+        ModeCase{"mode 2 short click latches", 2, false, 100, false, true, true, {true}},
+        ModeCase{"mode 2 just under the spring-back time latches", 2, false, 249, false, true, true, {true}},
+        ModeCase{"mode 2 long press springs back", 2, false, 250, false, true, false, {true, false}},
+        ModeCase{"mode 2 short click turns off", 2, true, 100, false, false, false, {false}},
+        ModeCase{"mode 2 long press from on", 2, true, 300, false, false, true, {false, true}}));
 
 TEST (ToggleModesHostClick, CtrlAltClicksAreLeftToTheHostInEveryMode)
 {
     REQUIRE_DISPLAY();
 
-    for (const int mode : { 0, 1, 2 })
+    for (const int mode : {0, 1, 2})
     {
         Tessark::MevoLookAndFeel lf;
         Tessark::Button button;
@@ -84,8 +84,8 @@ TEST (ToggleModesHostClick, CtrlAltClicksAreLeftToTheHostInEveryMode)
         Probe probe (button);
         TarvoGallery::Stage stage (button, lf);
 
-        const ModifierKeys hostClick (ModifierKeys::leftButtonModifier | ModifierKeys::ctrlModifier
-                                      | ModifierKeys::altModifier);
+        const ModifierKeys hostClick (ModifierKeys::leftButtonModifier | ModifierKeys::ctrlModifier |
+                                      ModifierKeys::altModifier);
         stage.press (stage.centre(), hostClick);
         stage.release (stage.centre(), hostClick.withoutMouseButtons(), 300);
 
@@ -138,7 +138,7 @@ struct RecordingLookAndFeel : Tessark::LookAndFeel
 
 TEST (ButtonPainting, TheStylePicksTheDrawingOperation)
 {
-    const std::pair<int, const char*> cases[] = { { 0, "standard " }, { 1, "alternate " }, { 2, "text " }, { 3, "" } };
+    const std::pair<int, const char*> cases[] = {{0, "standard "}, {1, "alternate "}, {2, "text "}, {3, ""}};
 
     for (const auto& [style, expected] : cases)
     {

@@ -9,8 +9,8 @@ namespace
 {
 using Tessark::IconButton;
 
-const juce::Colour off { 0xff101010u }, over { 0xff202020u }, down { 0xff303030u }, disabled { 0xff404040u },
-    on { 0xff505050u }, onOver { 0xff606060u }, onDown { 0xff707070u }, onDisabled { 0xff808080u };
+const juce::Colour off{0xff101010u}, over{0xff202020u}, down{0xff303030u}, disabled{0xff404040u},
+    on{0xff505050u}, onOver{0xff606060u}, onDown{0xff707070u}, onDisabled{0xff808080u};
 
 enum class Pointer
 {
@@ -61,38 +61,39 @@ TEST_P (IconColours, TheFirstRuleWhoseColoursAreSetOnTheButtonWins)
     EXPECT_EQ (button.getIconColour(), c.expected) << c.what;
 
     if (c.pointer == Pointer::pressed)
-        stage.release ({ -100.0f, -100.0f });
+        stage.release ({-100.0f, -100.0f});
 }
 
-const std::vector<std::pair<int, juce::Colour>> all {
-    { IconButton::iconColourId, off },         { IconButton::iconOverColourId, over },
-    { IconButton::iconDownColourId, down },    { IconButton::iconDisabledColourId, disabled },
-    { IconButton::iconOnColourId, on },        { IconButton::iconOnOverColourId, onOver },
-    { IconButton::iconOnDownColourId, onDown }, { IconButton::iconOnDisabledColourId, onDisabled },
+const std::vector<std::pair<int, juce::Colour>> all{
+    {IconButton::iconColourId, off},          {IconButton::iconOverColourId, over},
+    {IconButton::iconDownColourId, down},     {IconButton::iconDisabledColourId, disabled},
+    {IconButton::iconOnColourId, on},         {IconButton::iconOnOverColourId, onOver},
+    {IconButton::iconOnDownColourId, onDown}, {IconButton::iconOnDisabledColourId, onDisabled},
 };
-const std::vector<std::pair<int, juce::Colour>> offOnly { { IconButton::iconColourId, off } };
-const std::vector<std::pair<int, juce::Colour>> offAndOn { { IconButton::iconColourId, off },
-                                                           { IconButton::iconOnColourId, on } };
+const std::vector<std::pair<int, juce::Colour>> offOnly{{IconButton::iconColourId, off}};
+const std::vector<std::pair<int, juce::Colour>> offAndOn{{IconButton::iconColourId, off},
+                                                         {IconButton::iconOnColourId, on}};
 
 INSTANTIATE_TEST_SUITE_P (
     Table, IconColours,
     testing::Values (
-        ColourCase { "nothing set is red", {}, false, true, Pointer::away, 0, juce::Colours::red },
-        ColourCase { "nothing set is red when toggled", {}, true, false, Pointer::pressed, 0, juce::Colours::red },
-        ColourCase { "normal", all, false, true, Pointer::away, 0, off },
-        ColourCase { "over", all, false, true, Pointer::over, 0, over },
-        ColourCase { "down", all, false, true, Pointer::pressed, 0, down },
-        ColourCase { "disabled", all, false, false, Pointer::away, 0, disabled },
-        ColourCase { "on", all, true, true, Pointer::away, 0, on },
-        ColourCase { "on and over", all, true, true, Pointer::over, 0, onOver },
-        ColourCase { "on and down", all, true, true, Pointer::pressed, 0, onDown },
-        ColourCase { "on and disabled", all, true, false, Pointer::away, 0, onDisabled },
-        ColourCase { "a latching button skips the down colours", all, true, true, Pointer::pressed, 2, onOver },
-        ColourCase { "only the off colour serves when on", offOnly, true, true, Pointer::away, 0, off },
-        ColourCase { "only the off colour serves when over", offOnly, false, true, Pointer::over, 0, off },
-        ColourCase { "only the off colour serves when down", offOnly, true, true, Pointer::pressed, 0, off },
-        ColourCase { "only the off colour serves when disabled", offOnly, true, false, Pointer::away, 0, off },
-        ColourCase { "toggled falls back past unset rules", offAndOn, true, true, Pointer::over, 0, on }));
+        ColourCase{"nothing set is red", {}, false, true, Pointer::away, 0, juce::Colours::red},
+        ColourCase{
+            "nothing set is red when toggled", {}, true, false, Pointer::pressed, 0, juce::Colours::red},
+        ColourCase{"normal", all, false, true, Pointer::away, 0, off},
+        ColourCase{"over", all, false, true, Pointer::over, 0, over},
+        ColourCase{"down", all, false, true, Pointer::pressed, 0, down},
+        ColourCase{"disabled", all, false, false, Pointer::away, 0, disabled},
+        ColourCase{"on", all, true, true, Pointer::away, 0, on},
+        ColourCase{"on and over", all, true, true, Pointer::over, 0, onOver},
+        ColourCase{"on and down", all, true, true, Pointer::pressed, 0, onDown},
+        ColourCase{"on and disabled", all, true, false, Pointer::away, 0, onDisabled},
+        ColourCase{"a latching button skips the down colours", all, true, true, Pointer::pressed, 2, onOver},
+        ColourCase{"only the off colour serves when on", offOnly, true, true, Pointer::away, 0, off},
+        ColourCase{"only the off colour serves when over", offOnly, false, true, Pointer::over, 0, off},
+        ColourCase{"only the off colour serves when down", offOnly, true, true, Pointer::pressed, 0, off},
+        ColourCase{"only the off colour serves when disabled", offOnly, true, false, Pointer::away, 0, off},
+        ColourCase{"toggled falls back past unset rules", offAndOn, true, true, Pointer::over, 0, on}));
 
 TEST (IconColoursSource, TheLookAndFeelIsNeverAsked)
 {
@@ -169,7 +170,7 @@ TEST (IconPainting, WithoutAnIconOnlyTheOpaqueFillIsPainted)
     IconButton button;
     button.setLookAndFeel (&lf);
     button.setSize (20, 20);
-    button.setIcon ({ "not an image", 12 }); // bytes that make no drawable leave the icon empty
+    button.setIcon ({"not an image", 12}); // bytes that make no drawable leave the icon empty
     EXPECT_TRUE (button.getIcon().isEmpty());
 
     const auto clear = button.createComponentSnapshot (button.getLocalBounds());
@@ -177,7 +178,8 @@ TEST (IconPainting, WithoutAnIconOnlyTheOpaqueFillIsPainted)
 
     button.setOpaque (true);
     const auto filled = button.createComponentSnapshot (button.getLocalBounds());
-    EXPECT_EQ (filled.getPixelAt (10, 10), lf.getThemeColour (juce::LookAndFeel_V4::ColourScheme::defaultFill));
+    EXPECT_EQ (filled.getPixelAt (10, 10),
+               lf.getThemeColour (juce::LookAndFeel_V4::ColourScheme::defaultFill));
     button.setLookAndFeel (nullptr);
 }
 } // namespace

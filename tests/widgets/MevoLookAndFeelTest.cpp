@@ -21,21 +21,70 @@ struct LayoutCase
 TEST (MevoSliderLayout, KnobsSitAboveAValueBoxAndLinearSlidersKeepAGap)
 {
     const LayoutCase cases[] = {
-        { "no box", Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox, 58, 58, 0, 0, { 0, 0, 58, 58 }, {} },
-        { "knob, box below", Slider::RotaryHorizontalVerticalDrag, Slider::TextBoxBelow, 60, 80, 40, 12,
-          { 2, 0, 56, 56 }, { 2, 60, 56, 20 } },
-        { "knob, any side: the request is ignored", Slider::Rotary, Slider::TextBoxLeft, 100, 40, 70, 30,
-          { 37, 0, 26, 26 }, { 37, 30, 26, 10 } },
-        { "knob too small for anything", Slider::Rotary, Slider::TextBoxBelow, 10, 3, 40, 20, { 5, 0, 0, 0 },
-          { 5, 3, 0, 0 } },
-        { "box right", Slider::LinearHorizontal, Slider::TextBoxRight, 200, 20, 40, 20, { 0, 0, 152, 20 },
-          { 160, 0, 40, 20 } },
-        { "box left", Slider::LinearHorizontal, Slider::TextBoxLeft, 200, 30, 40, 20, { 48, 0, 152, 30 },
-          { 0, 5, 40, 20 } },
-        { "box above", Slider::LinearVertical, Slider::TextBoxAbove, 60, 200, 50, 20, { 0, 28, 60, 172 },
-          { 5, 0, 50, 20 } },
-        { "box below", Slider::LinearVertical, Slider::TextBoxBelow, 60, 200, 50, 20, { 0, 0, 60, 172 },
-          { 5, 180, 50, 20 } },
+        {"no box", Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox, 58, 58, 0, 0, {0, 0, 58, 58}, {}},
+        {"knob, box below",
+         Slider::RotaryHorizontalVerticalDrag,
+         Slider::TextBoxBelow,
+         60,
+         80,
+         40,
+         12,
+         {2, 0, 56, 56},
+         {2, 60, 56, 20}},
+        {"knob, any side: the request is ignored",
+         Slider::Rotary,
+         Slider::TextBoxLeft,
+         100,
+         40,
+         70,
+         30,
+         {37, 0, 26, 26},
+         {37, 30, 26, 10}},
+        {"knob too small for anything",
+         Slider::Rotary,
+         Slider::TextBoxBelow,
+         10,
+         3,
+         40,
+         20,
+         {5, 0, 0, 0},
+         {5, 3, 0, 0}},
+        {"box right",
+         Slider::LinearHorizontal,
+         Slider::TextBoxRight,
+         200,
+         20,
+         40,
+         20,
+         {0, 0, 152, 20},
+         {160, 0, 40, 20}},
+        {"box left",
+         Slider::LinearHorizontal,
+         Slider::TextBoxLeft,
+         200,
+         30,
+         40,
+         20,
+         {48, 0, 152, 30},
+         {0, 5, 40, 20}},
+        {"box above",
+         Slider::LinearVertical,
+         Slider::TextBoxAbove,
+         60,
+         200,
+         50,
+         20,
+         {0, 28, 60, 172},
+         {5, 0, 50, 20}},
+        {"box below",
+         Slider::LinearVertical,
+         Slider::TextBoxBelow,
+         60,
+         200,
+         50,
+         20,
+         {0, 0, 60, 172},
+         {5, 180, 50, 20}},
     };
 
     Tessark::MevoLookAndFeel lf;
@@ -56,7 +105,7 @@ TEST (MevoSliderLayout, KnobsSitAboveAValueBoxAndLinearSlidersKeepAGap)
 TEST (MevoSliderLayout, ThumbRadiusIsTheSliderAreaLessFourOnItsShortSide)
 {
     Tessark::MevoLookAndFeel lf;
-    const std::tuple<int, int, int> cases[] = { { 20, 250, 16 }, { 200, 24, 20 }, { 3, 100, 0 } };
+    const std::tuple<int, int, int> cases[] = {{20, 250, 16}, {200, 24, 20}, {3, 100, 0}};
 
     for (const auto& [w, h, radius] : cases)
     {
@@ -115,19 +164,19 @@ TEST (MevoKnob, LampsLightFromTheStartToTheEndOrTheCentreByStyle)
     };
 
     const Case cases[] = {
-        { "style 0 at the start", 0, 0.0, true, "1000000" },
-        { "style 0 at the centre", 0, 0.5, true, "1111000" },
-        { "style 0 at the end", 0, 1.0, true, "1111111" },
-        { "style 1 at the start", 1, 0.0, true, "1111111" },
-        { "style 1 at the centre", 1, 0.5, true, "0001111" },
-        { "style 1 at the end", 1, 1.0, true, "0000001" },
-        { "style 2 at the centre", 2, 0.5, true, "0001000" },
-        { "style 2 at 0.2", 2, 0.2, true, "0011000" },
-        { "style 2 at the start", 2, 0.0, true, "1111000" },
-        { "style 2 at 0.8", 2, 0.8, true, "0001100" },
-        { "style 2 at the end", 2, 1.0, true, "0001111" },
-        { "a disabled knob lights nothing", 0, 1.0, false, "0000000" },
-        { "nor in style 2", 2, 0.5, false, "0000000" },
+        {"style 0 at the start", 0, 0.0, true, "1000000"},
+        {"style 0 at the centre", 0, 0.5, true, "1111000"},
+        {"style 0 at the end", 0, 1.0, true, "1111111"},
+        {"style 1 at the start", 1, 0.0, true, "1111111"},
+        {"style 1 at the centre", 1, 0.5, true, "0001111"},
+        {"style 1 at the end", 1, 1.0, true, "0000001"},
+        {"style 2 at the centre", 2, 0.5, true, "0001000"},
+        {"style 2 at 0.2", 2, 0.2, true, "0011000"},
+        {"style 2 at the start", 2, 0.0, true, "1111000"},
+        {"style 2 at 0.8", 2, 0.8, true, "0001100"},
+        {"style 2 at the end", 2, 1.0, true, "0001111"},
+        {"a disabled knob lights nothing", 0, 1.0, false, "0000000"},
+        {"nor in style 2", 2, 0.5, false, "0000000"},
     };
 
     for (const auto& c : cases)
@@ -137,7 +186,7 @@ TEST (MevoKnob, LampsLightFromTheStartToTheEndOrTheCentreByStyle)
 TEST (MevoKnob, TinyKnobsDrawTheirLampsWithoutABody)
 {
     // 12 px leaves no body; the drawing must cope.
-    for (const int size : { 0, 1, 4, 12, 13 })
+    for (const int size : {0, 1, 4, 12, 13})
     {
         Tessark::MevoLookAndFeel lf;
         Tessark::Slider knob;
@@ -177,7 +226,7 @@ TEST (MevoBackground, BelowEightyPercentTheTilesStopShrinkingWithTheEditor)
 {
     // The 48 px tile, drawn into the panel's own coordinates, which the frame then scales: at 0.75
     // the tile takes 32 panel px (24 on screen, half its size), at 0.5 it takes 48 (again 24).
-    const std::pair<float, int> cases[] = { { 1.5f, 48 }, { 1.0f, 48 }, { 0.8f, 48 }, { 0.75f, 32 }, { 0.5f, 48 } };
+    const std::pair<float, int> cases[] = {{1.5f, 48}, {1.0f, 48}, {0.8f, 48}, {0.75f, 32}, {0.5f, 48}};
 
     for (const auto& [scale, period] : cases)
     {

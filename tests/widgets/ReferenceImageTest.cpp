@@ -9,8 +9,8 @@ namespace
 {
 constexpr int channelTolerance = 8; // of 255, for rounding differences between builds
 
-const juce::File referenceDir { TARVO_WIDGET_REFERENCE_DIR };
-const juce::File outputDir { TARVO_WIDGET_OUTPUT_DIR };
+const juce::File referenceDir{TARVO_WIDGET_REFERENCE_DIR};
+const juce::File outputDir{TARVO_WIDGET_OUTPUT_DIR};
 
 bool updating()
 {
@@ -45,9 +45,9 @@ int countDifferences (const juce::Image& actual, const juce::Image& expected, ju
         {
             const auto a = actual.getPixelAt (x, y).getPixelARGB();
             const auto e = expected.getPixelAt (x, y).getPixelARGB();
-            const int worst = std::max ({ std::abs (a.getAlpha() - e.getAlpha()), std::abs (a.getRed() - e.getRed()),
-                                          std::abs (a.getGreen() - e.getGreen()),
-                                          std::abs (a.getBlue() - e.getBlue()) });
+            const int worst =
+                std::max ({std::abs (a.getAlpha() - e.getAlpha()), std::abs (a.getRed() - e.getRed()),
+                           std::abs (a.getGreen() - e.getGreen()), std::abs (a.getBlue() - e.getBlue())});
 
             if (worst > channelTolerance)
             {

@@ -46,21 +46,21 @@ constexpr int shift = ModifierKeys::shiftModifier, ctrl = ModifierKeys::ctrlModi
 
 INSTANTIATE_TEST_SUITE_P (
     Table, SliderKeys,
-    testing::Values (KeyCase { "rotary up", rotary, 0.0, KeyPress::upKey, 0, true, 6.0 },
-                     KeyCase { "rotary right", rotary, 0.0, KeyPress::rightKey, 0, true, 6.0 },
-                     KeyCase { "rotary down", rotary, 0.0, KeyPress::downKey, 0, true, -6.0 },
-                     KeyCase { "rotary left", rotary, 0.0, KeyPress::leftKey, 0, true, -6.0 },
-                     KeyCase { "shift takes a tenth", rotary, 0.0, KeyPress::upKey, shift, true, 0.6 },
-                     KeyCase { "the interval is the step", rotary, 0.1, KeyPress::upKey, 0, true, 0.1 },
-                     KeyCase { "vertical up", vertical, 0.0, KeyPress::upKey, 0, true, 6.0 },
-                     KeyCase { "vertical down", vertical, 0.0, KeyPress::downKey, 0, true, -6.0 },
-                     KeyCase { "vertical ignores left", vertical, 0.0, KeyPress::leftKey, 0, false, 0.0 },
-                     KeyCase { "vertical ignores right", vertical, 0.0, KeyPress::rightKey, 0, false, 0.0 },
-                     KeyCase { "horizontal right", horizontal, 0.0, KeyPress::rightKey, 0, true, 6.0 },
-                     KeyCase { "horizontal ignores up", horizontal, 0.0, KeyPress::upKey, 0, false, 0.0 },
-                     KeyCase { "ctrl is not ours", rotary, 0.0, KeyPress::upKey, ctrl, false, 0.0 },
-                     KeyCase { "alt is not ours", rotary, 0.0, KeyPress::upKey, alt, false, 0.0 },
-                     KeyCase { "other keys are not ours", rotary, 0.0, 'a', 0, false, 0.0 }));
+    testing::Values (KeyCase{"rotary up", rotary, 0.0, KeyPress::upKey, 0, true, 6.0},
+                     KeyCase{"rotary right", rotary, 0.0, KeyPress::rightKey, 0, true, 6.0},
+                     KeyCase{"rotary down", rotary, 0.0, KeyPress::downKey, 0, true, -6.0},
+                     KeyCase{"rotary left", rotary, 0.0, KeyPress::leftKey, 0, true, -6.0},
+                     KeyCase{"shift takes a tenth", rotary, 0.0, KeyPress::upKey, shift, true, 0.6},
+                     KeyCase{"the interval is the step", rotary, 0.1, KeyPress::upKey, 0, true, 0.1},
+                     KeyCase{"vertical up", vertical, 0.0, KeyPress::upKey, 0, true, 6.0},
+                     KeyCase{"vertical down", vertical, 0.0, KeyPress::downKey, 0, true, -6.0},
+                     KeyCase{"vertical ignores left", vertical, 0.0, KeyPress::leftKey, 0, false, 0.0},
+                     KeyCase{"vertical ignores right", vertical, 0.0, KeyPress::rightKey, 0, false, 0.0},
+                     KeyCase{"horizontal right", horizontal, 0.0, KeyPress::rightKey, 0, true, 6.0},
+                     KeyCase{"horizontal ignores up", horizontal, 0.0, KeyPress::upKey, 0, false, 0.0},
+                     KeyCase{"ctrl is not ours", rotary, 0.0, KeyPress::upKey, ctrl, false, 0.0},
+                     KeyCase{"alt is not ours", rotary, 0.0, KeyPress::upKey, alt, false, 0.0},
+                     KeyCase{"other keys are not ours", rotary, 0.0, 'a', 0, false, 0.0}));
 
 TEST (SliderKeysAtTheEnd, StepsClampToTheRange)
 {
@@ -116,10 +116,10 @@ TEST (SliderLayout, DragSensitivityCoversTheSliderArea)
     };
 
     const Case cases[] = {
-        { "a knob takes twice its height", rotary, Slider::NoTextBox, 58, 58, 116 },
-        { "a knob with a value box counts its knob only", rotary, Slider::TextBoxBelow, 60, 80, 112 },
-        { "a fader its height", vertical, Slider::NoTextBox, 20, 250, 250 },
-        { "a horizontal slider its width without the box", horizontal, Slider::TextBoxRight, 200, 20, 152 },
+        {"a knob takes twice its height", rotary, Slider::NoTextBox, 58, 58, 116},
+        {"a knob with a value box counts its knob only", rotary, Slider::TextBoxBelow, 60, 80, 112},
+        {"a fader its height", vertical, Slider::NoTextBox, 20, 250, 250},
+        {"a horizontal slider its width without the box", horizontal, Slider::TextBoxRight, 200, 20, 152},
     };
 
     for (const auto& c : cases)
@@ -144,8 +144,8 @@ TEST (SliderLayout, HitsOnlyTheKnobAndItsValueBox)
     knob.setSize (60, 80); // knob (2, 0, 56, 56), value box (2, 60, 56, 20)
 
     const std::tuple<int, int, bool> points[] = {
-        { 30, 30, true }, { 2, 0, true },   { 57, 55, true },  { 1, 30, false }, { 58, 30, false },
-        { 30, 56, false }, { 30, 59, false }, { 30, 60, true }, { 57, 79, true }, { 59, 70, false },
+        {30, 30, true},  {2, 0, true},    {57, 55, true}, {1, 30, false}, {58, 30, false},
+        {30, 56, false}, {30, 59, false}, {30, 60, true}, {57, 79, true}, {59, 70, false},
     };
 
     for (const auto& [x, y, hit] : points)
@@ -191,16 +191,16 @@ TEST (SliderMouse, ClicksOutsideTheLayoutAreasFallThroughToWhatLiesBeneath)
     KnobOverCatcher content;
     TarvoGallery::Stage stage (content, lf);
 
-    stage.press ({ 1.0f, 30.0f });
-    stage.release ({ 1.0f, 30.0f });
+    stage.press ({1.0f, 30.0f});
+    stage.release ({1.0f, 30.0f});
     EXPECT_EQ (content.catcher.presses, 1) << "left of the knob";
 
-    stage.press ({ 30.0f, 58.0f });
-    stage.release ({ 30.0f, 58.0f });
+    stage.press ({30.0f, 58.0f});
+    stage.release ({30.0f, 58.0f});
     EXPECT_EQ (content.catcher.presses, 2) << "between knob and value box";
 
-    stage.press ({ 30.0f, 30.0f });
-    stage.release ({ 30.0f, 30.0f });
+    stage.press ({30.0f, 30.0f});
+    stage.release ({30.0f, 30.0f});
     EXPECT_EQ (content.catcher.presses, 2) << "on the knob";
 }
 
@@ -208,7 +208,7 @@ TEST (SliderMouse, AltDragJumpsToTheDefaultOnlyWhenDoubleClickReturnIsOn)
 {
     REQUIRE_DISPLAY();
 
-    for (const bool returnEnabled : { true, false })
+    for (const bool returnEnabled : {true, false})
     {
         Tessark::MevoLookAndFeel lf;
         KnobOverCatcher content;
@@ -220,7 +220,8 @@ TEST (SliderMouse, AltDragJumpsToTheDefaultOnlyWhenDoubleClickReturnIsOn)
         stage.drag (centre.translated (0.0f, -20.0f), ModifierKeys (ModifierKeys::leftButtonModifier | alt));
         stage.release (centre.translated (0.0f, -20.0f));
 
-        EXPECT_EQ (content.knob.getValue(), returnEnabled ? -20.0 : -30.0) << "return enabled: " << returnEnabled;
+        EXPECT_EQ (content.knob.getValue(), returnEnabled ? -20.0 : -30.0)
+            << "return enabled: " << returnEnabled;
     }
 }
 
@@ -304,17 +305,30 @@ TEST (Enablement, ControlsTakeClicksAndShowTheirCursorOnlyWhileEnabled)
     Tessark::Button button;
 
     const std::tuple<juce::Component*, juce::MouseCursor::StandardCursorType, const char*> controls[] = {
-        { &slider, juce::MouseCursor::PointingHandCursor, "slider" },
-        { &label, juce::MouseCursor::IBeamCursor, "label" },
-        { &button, juce::MouseCursor::PointingHandCursor, "button" },
+        {&slider, juce::MouseCursor::PointingHandCursor, "slider"},
+        {&label, juce::MouseCursor::IBeamCursor, "label"},
+        {&button, juce::MouseCursor::PointingHandCursor, "button"},
     };
 
     for (const auto& [control, cursor, what] : controls)
     {
         bool self = false, children = false;
 
-        control->mouseEnter ({ juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                               0.0f, control, control, juce::Time(), {}, juce::Time(), 0, false });
+        control->mouseEnter ({juce::Desktop::getInstance().getMainMouseSource(),
+                              {},
+                              {},
+                              0.0f,
+                              0.0f,
+                              0.0f,
+                              0.0f,
+                              0.0f,
+                              control,
+                              control,
+                              juce::Time(),
+                              {},
+                              juce::Time(),
+                              0,
+                              false});
         control->getInterceptsMouseClicks (self, children);
         EXPECT_TRUE (self && children) << what;
         EXPECT_TRUE (control->getMouseCursor() == juce::MouseCursor (cursor)) << what;
@@ -322,7 +336,8 @@ TEST (Enablement, ControlsTakeClicksAndShowTheirCursorOnlyWhileEnabled)
         control->setEnabled (false);
         control->getInterceptsMouseClicks (self, children);
         EXPECT_FALSE (self || children) << what;
-        EXPECT_TRUE (control->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor)) << what;
+        EXPECT_TRUE (control->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor))
+            << what;
     }
 }
 } // namespace

@@ -37,7 +37,7 @@ juce::Image shoot (juce::Component& c, Tessark::MevoLookAndFeel& lf, Pointer poi
     auto image = stage.snapshot();
 
     if (pointer == Pointer::pressed)
-        stage.release ({ -1000.0f, -1000.0f });
+        stage.release ({-1000.0f, -1000.0f});
 
     return image;
 }
@@ -49,19 +49,19 @@ struct Sheet
 
     void add (const juce::String& group, const juce::String& name, juce::Component& c, Pointer pointer)
     {
-        samples.push_back ({ group, group + "-" + name, shoot (c, lf, pointer) });
+        samples.push_back ({group, group + "-" + name, shoot (c, lf, pointer)});
     }
 
     void addImage (const juce::String& group, const juce::String& name, juce::Image image)
     {
-        samples.push_back ({ group, group + "-" + name, std::move (image) });
+        samples.push_back ({group, group + "-" + name, std::move (image)});
     }
 
     //==============================================================================
     void knobs()
     {
-        const std::pair<int, const char*> styles[] = { { 0, "from-start" }, { 1, "to-end" }, { 2, "from-centre" } };
-        const std::pair<double, const char*> values[] = { { 0.0, "min" }, { 0.5, "centre" }, { 1.0, "max" } };
+        const std::pair<int, const char*> styles[] = {{0, "from-start"}, {1, "to-end"}, {2, "from-centre"}};
+        const std::pair<double, const char*> values[] = {{0.0, "min"}, {0.5, "centre"}, {1.0, "max"}};
 
         for (const auto& [style, styleName] : styles)
             for (const auto& [value, valueName] : values)
@@ -101,7 +101,7 @@ struct Sheet
     //==============================================================================
     void faders()
     {
-        const std::pair<double, const char*> values[] = { { 0.0, "min" }, { 0.5, "centre" }, { 1.0, "max" } };
+        const std::pair<double, const char*> values[] = {{0.0, "min"}, {0.5, "centre"}, {1.0, "max"}};
 
         for (const auto& [value, valueName] : values)
         {
@@ -126,7 +126,7 @@ struct Sheet
         add ("fader", "from-centre-high", *fromCentreHigh, Pointer::away);
 
         auto marked = makeFader (0, 0.5);
-        for (const auto position : { 0.0, 0.25, 0.5, 0.75, 1.0 })
+        for (const auto position : {0.0, 0.25, 0.5, 0.75, 1.0})
             marked->getMarkerList().setMarker (juce::String (position), juce::RelativeCoordinate (position));
         add ("fader", "markers", *marked, Pointer::away);
 
@@ -155,7 +155,8 @@ struct Sheet
     //==============================================================================
     void labels()
     {
-        const std::pair<Pointer, const char*> states[] = { { Pointer::away, "normal" }, { Pointer::over, "hover" } };
+        const std::pair<Pointer, const char*> states[] = {{Pointer::away, "normal"},
+                                                          {Pointer::over, "hover"}};
 
         for (const auto& [pointer, stateName] : states)
         {
@@ -200,10 +201,10 @@ struct Sheet
         };
 
         const State states[] = {
-            { "normal", false, true, Pointer::away },   { "hover", false, true, Pointer::over },
-            { "down", false, true, Pointer::pressed },  { "toggled", true, true, Pointer::away },
-            { "toggled-hover", true, true, Pointer::over }, { "toggled-down", true, true, Pointer::pressed },
-            { "disabled", false, false, Pointer::away }, { "toggled-disabled", true, false, Pointer::away },
+            {"normal", false, true, Pointer::away},       {"hover", false, true, Pointer::over},
+            {"down", false, true, Pointer::pressed},      {"toggled", true, true, Pointer::away},
+            {"toggled-hover", true, true, Pointer::over}, {"toggled-down", true, true, Pointer::pressed},
+            {"disabled", false, false, Pointer::away},    {"toggled-disabled", true, false, Pointer::away},
         };
 
         for (const auto& state : states)
@@ -257,16 +258,16 @@ struct Sheet
         };
 
         const State states[] = {
-            { "normal", false, true, Pointer::away },       { "hover", false, true, Pointer::over },
-            { "down", false, true, Pointer::pressed },      { "toggled", true, true, Pointer::away },
-            { "toggled-hover", true, true, Pointer::over }, { "disabled", false, false, Pointer::away },
-            { "toggled-disabled", true, false, Pointer::away },
+            {"normal", false, true, Pointer::away},           {"hover", false, true, Pointer::over},
+            {"down", false, true, Pointer::pressed},          {"toggled", true, true, Pointer::away},
+            {"toggled-hover", true, true, Pointer::over},     {"disabled", false, false, Pointer::away},
+            {"toggled-disabled", true, false, Pointer::away},
         };
 
         const std::pair<Tessark::ResourceRecord, const char*> icons[] = {
-            { Tessark::BusResources::inIcon(), "in" },
-            { Tessark::BusResources::soloIcon(), "solo" },
-            { Tessark::BusResources::resetIcon(), "reset" },
+            {Tessark::BusResources::inIcon(), "in"},
+            {Tessark::BusResources::soloIcon(), "solo"},
+            {Tessark::BusResources::resetIcon(), "reset"},
         };
 
         for (const auto& [icon, iconName] : icons)
@@ -302,9 +303,8 @@ struct Sheet
     //==============================================================================
     void comboBoxes()
     {
-        const std::pair<Pointer, const char*> states[] = {
-            { Pointer::away, "normal" }, { Pointer::over, "hover" }
-        };
+        const std::pair<Pointer, const char*> states[] = {{Pointer::away, "normal"},
+                                                          {Pointer::over, "hover"}};
 
         for (const auto& [pointer, stateName] : states)
         {
@@ -317,8 +317,8 @@ struct Sheet
         add ("combo", "disabled", *disabled, Pointer::away);
 
         auto withIcon = makeComboBox();
-        withIcon->setComboIcon (juce::Drawable::createFromImageData (Tessark::BusResources::bell().data,
-                                                                     (size_t) Tessark::BusResources::bell().size));
+        withIcon->setComboIcon (juce::Drawable::createFromImageData (
+            Tessark::BusResources::bell().data, (size_t) Tessark::BusResources::bell().size));
         withIcon->setText ({}, juce::dontSendNotification);
         withIcon->setSize (48, 28);
         add ("combo", "icon", *withIcon, Pointer::away);
@@ -335,7 +335,7 @@ struct Sheet
     static std::unique_ptr<Tessark::ComboBox> makeComboBox()
     {
         auto box = std::make_unique<Tessark::ComboBox>();
-        box->addItemList ({ "Modern", "Vintage" }, 1);
+        box->addItemList ({"Modern", "Vintage"}, 1);
         box->setSelectedId (1, juce::dontSendNotification);
         box->setSize (110, 26);
         return box;
@@ -357,15 +357,15 @@ struct Sheet
         };
 
         const Item items[] = {
-            { "plain", false, true, false, false, false, "Documentation", "", false },
-            { "highlighted", false, true, true, false, false, "Documentation", "", false },
-            { "ticked", false, true, false, true, false, "100%", "", false },
-            { "submenu", false, true, false, false, true, "Size", "", false },
-            { "inactive", false, false, false, false, false, "v1.0.0", "", false },
-            { "shortcut", false, true, false, false, false, "Copy To Clipboard", "Ctrl+C", false },
-            { "icon", false, true, false, false, false, "Bell", "", true },
-            { "icon-only-ticked", false, true, false, true, false, "", "", true },
-            { "separator", true, true, false, false, false, "", "", false },
+            {"plain", false, true, false, false, false, "Documentation", "", false},
+            {"highlighted", false, true, true, false, false, "Documentation", "", false},
+            {"ticked", false, true, false, true, false, "100%", "", false},
+            {"submenu", false, true, false, false, true, "Size", "", false},
+            {"inactive", false, false, false, false, false, "v1.0.0", "", false},
+            {"shortcut", false, true, false, false, false, "Copy To Clipboard", "Ctrl+C", false},
+            {"icon", false, true, false, false, false, "Bell", "", true},
+            {"icon-only-ticked", false, true, false, true, false, "", "", true},
+            {"separator", true, true, false, false, false, "", "", false},
         };
 
         for (const auto& item : items)
@@ -373,9 +373,9 @@ struct Sheet
             juce::Image image (juce::Image::ARGB, 180, 24, true, juce::SoftwareImageType());
             juce::Graphics g (image);
             g.fillAll (lf.findColour (juce::PopupMenu::backgroundColourId));
-            lf.drawPopupMenuItem (g, image.getBounds(), item.separator, item.active, item.highlighted, item.ticked,
-                                  item.subMenu, item.text, item.shortcut, item.icon ? bell.get() : nullptr,
-                                  nullptr);
+            lf.drawPopupMenuItem (g, image.getBounds(), item.separator, item.active, item.highlighted,
+                                  item.ticked, item.subMenu, item.text, item.shortcut,
+                                  item.icon ? bell.get() : nullptr, nullptr);
             addImage ("menu", item.name, image);
         }
     }
@@ -390,7 +390,7 @@ struct Sheet
 
     void backgrounds()
     {
-        const std::pair<float, const char*> scales[] = { { 1.0f, "full-size" }, { 0.75f, "three-quarter-size" } };
+        const std::pair<float, const char*> scales[] = {{1.0f, "full-size"}, {0.75f, "three-quarter-size"}};
 
         for (const auto& [scale, name] : scales)
         {
@@ -443,7 +443,7 @@ juce::Image composeSheet (const std::vector<Sample>& samples)
         const bool newGroup = lines.empty() || lines.back().group != sample.group;
 
         if (newGroup || lines.back().width + cellWidth > maximumLine)
-            lines.push_back ({ sample.group, newGroup, {}, 0, 0 });
+            lines.push_back ({sample.group, newGroup, {}, 0, 0});
 
         auto& line = lines.back();
         line.samples.push_back (&sample);
@@ -474,7 +474,8 @@ juce::Image composeSheet (const std::vector<Sample>& samples)
         {
             g.setColour (Tessark::Palette::lightGrey);
             g.setFont (titleFont);
-            g.drawText (line.group.toUpperCase(), margin, y, titleWidth, 20, juce::Justification::centredLeft);
+            g.drawText (line.group.toUpperCase(), margin, y, titleWidth, 20,
+                        juce::Justification::centredLeft);
         }
 
         int x = margin + titleWidth;
@@ -488,8 +489,9 @@ juce::Image composeSheet (const std::vector<Sample>& samples)
                          sample->image.getHeight());
             g.setColour (Tessark::Palette::grey);
             g.setFont (captionFont);
-            g.drawFittedText (sample->name.fromFirstOccurrenceOf (line.group + "-", false, false), x, y + h + 1,
-                              cellWidth, captionHeight - 2, juce::Justification::centredTop, 1, 0.8f);
+            g.drawFittedText (sample->name.fromFirstOccurrenceOf (line.group + "-", false, false), x,
+                              y + h + 1, cellWidth, captionHeight - 2, juce::Justification::centredTop, 1,
+                              0.8f);
             x += cellWidth + gap;
         }
 

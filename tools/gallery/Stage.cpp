@@ -16,11 +16,12 @@ constexpr int windowY = 16;
 // rejects the request and Xlib ends the process. JUCE looks the atoms up once, when it opens its
 // display, so make them before that, at load, on a connection of our own that stays open (the
 // server forgets its atoms when its last client leaves).
-const bool windowManagerAtomsMade = [] {
+const bool windowManagerAtomsMade = []
+{
     if (auto* display = XOpenDisplay (nullptr))
     {
-        for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                                  "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+        for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                 "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"})
             XInternAtom (display, name, False);
 
         XSync (display, False);
@@ -100,7 +101,7 @@ void Stage::release (juce::Point<float> position, juce::ModifierKeys mods, int a
 
 void Stage::leave()
 {
-    send ({ -1000.0f, -1000.0f }, {}, 1);
+    send ({-1000.0f, -1000.0f}, {}, 1);
 }
 
 juce::Point<float> Stage::centre() const

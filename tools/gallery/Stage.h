@@ -35,8 +35,8 @@ private:
 
     // The X pointer is one for the whole display; test programs that run side by side under one
     // X server take turns with it.
-    juce::InterProcessLock pointerLock { "TarvoStagePointer" };
-    juce::InterProcessLock::ScopedLockType pointerTurn { pointerLock };
+    juce::InterProcessLock pointerLock{"TarvoStagePointer"};
+    juce::InterProcessLock::ScopedLockType pointerTurn{pointerLock};
 
     juce::Component& content;
     Window window;

@@ -22,7 +22,7 @@ int main (int argc, char** argv)
     juce::FileOutputStream stream (output);
     juce::PNGImageFormat png;
 
-    if (! stream.openedOk() || ! png.writeImageToStream (sheet, stream))
+    if (!stream.openedOk() || !png.writeImageToStream (sheet, stream))
     {
         std::cerr << "cannot write " << argv[1] << "\n";
         return 1;
