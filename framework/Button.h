@@ -27,20 +27,41 @@ public:
         virtual juce::Font getButtonFont (Button&) = 0;
     };
 
+    // How a press works: 0 JUCE's click, 1 on only while held, 2 latching, but a press of
+    // springBackMs or longer springs back on release.
+    enum ToggleMode
+    {
+        clickMode = 0,
+        momentaryMode = 1,
+        latchingMode = 2
+    };
+
+    static constexpr int springBackMs = 250;
+
     Button();
 
+    // 0 standard, 1 alternate, 2 text.
     void setStyle (int newStyle);
     int getStyle() const noexcept { return style; }
 
     void setToggleMode (int mode);
     int getToggleMode() const noexcept { return toggleMode; }
 
+    void enablementChanged() override;
+    void colourChanged() override;
+    void paint (juce::Graphics&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+
 protected:
-    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted,
+                      bool shouldDrawButtonAsDown) override;
 
 private:
     int style = 0;
-    int toggleMode = 0;
+    int toggleMode = clickMode;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Button)
 };

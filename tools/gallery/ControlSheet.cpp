@@ -1,0 +1,504 @@
+#include "ControlSheet.h"
+
+#include "Stage.h"
+
+#include "framework/BusResources.h"
+#include "framework/Button.h"
+#include "framework/ComboBox.h"
+#include "framework/IconButton.h"
+#include "framework/Label.h"
+#include "framework/MevoLookAndFeel.h"
+#include "framework/Resources.h"
+#include "framework/Slider.h"
+
+#include <functional>
+
+namespace TarvoGallery
+{
+
+namespace
+{
+enum class Pointer
+{
+    away,
+    over,
+    pressed
+};
+
+juce::Image shoot (juce::Component& c, Tessark::MevoLookAndFeel& lf, Pointer pointer)
+{
+    Stage stage (c, lf);
+
+    if (pointer == Pointer::over)
+        stage.move (stage.centre());
+    else if (pointer == Pointer::pressed)
+        stage.press (stage.centre());
+
+    auto image = stage.snapshot();
+
+    if (pointer == Pointer::pressed)
+        stage.release ({-1000.0f, -1000.0f});
+
+    return image;
+}
+
+struct Sheet
+{
+    Tessark::MevoLookAndFeel lf;
+    std::vector<Sample> samples;
+
+    void add (const juce::String& group, const juce::String& name, juce::Component& c, Pointer pointer)
+    {
+        samples.push_back ({group, group + "-" + name, shoot (c, lf, pointer)});
+    }
+
+    void addImage (const juce::String& group, const juce::String& name, juce::Image image)
+    {
+        samples.push_back ({group, group + "-" + name, std::move (image)});
+    }
+
+    //==============================================================================
+    void knobs()
+    {
+        const std::pair<int, const char*> styles[] = {{0, "from-start"}, {1, "to-end"}, {2, "from-centre"}};
+        const std::pair<double, const char*> values[] = {{0.0, "min"}, {0.5, "centre"}, {1.0, "max"}};
+
+        for (const auto& [style, styleName] : styles)
+            for (const auto& [value, valueName] : values)
+            {
+                auto knob = makeKnob (style, value);
+                add ("knob", juce::String (styleName) + "-" + valueName, *knob, Pointer::away);
+            }
+
+        auto hovered = makeKnob (2, 0.7);
+        add ("knob", "hover", *hovered, Pointer::over);
+
+        auto disabled = makeKnob (2, 0.7);
+        disabled->setEnabled (false);
+        add ("knob", "disabled", *disabled, Pointer::away);
+
+        // A knob with its value box below, as a slider's own text box draws.
+        auto boxed = makeKnob (0, 0.25);
+        boxed->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
+        boxed->setRange (-24.0, 24.0, 0.1);
+        boxed->setValue (-12.0, juce::dontSendNotification);
+        boxed->setSize (60, 80);
+        add ("knob", "with-value-box", *boxed, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::Slider> makeKnob (int style, double value)
+    {
+        auto knob = std::make_unique<Tessark::Slider>();
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        knob->setStyle (style);
+        knob->setRange (0.0, 1.0);
+        knob->setValue (value, juce::dontSendNotification);
+        knob->setSize (58, 58);
+        return knob;
+    }
+
+    //==============================================================================
+    void faders()
+    {
+        const std::pair<double, const char*> values[] = {{0.0, "min"}, {0.5, "centre"}, {1.0, "max"}};
+
+        for (const auto& [value, valueName] : values)
+        {
+            auto fader = makeFader (0, value);
+            add ("fader", valueName, *fader, Pointer::away);
+        }
+
+        auto hovered = makeFader (0, 0.75);
+        add ("fader", "hover", *hovered, Pointer::over);
+
+        auto disabled = makeFader (0, 0.75);
+        disabled->setEnabled (false);
+        add ("fader", "disabled", *disabled, Pointer::away);
+
+        auto toEnd = makeFader (1, 0.25);
+        add ("fader", "to-end", *toEnd, Pointer::away);
+
+        auto fromCentre = makeFader (2, 0.25);
+        add ("fader", "from-centre-low", *fromCentre, Pointer::away);
+
+        auto fromCentreHigh = makeFader (2, 0.75);
+        add ("fader", "from-centre-high", *fromCentreHigh, Pointer::away);
+
+        auto marked = makeFader (0, 0.5);
+        for (const auto position : {0.0, 0.25, 0.5, 0.75, 1.0})
+            marked->getMarkerList().setMarker (juce::String (position), juce::RelativeCoordinate (position));
+        add ("fader", "markers", *marked, Pointer::away);
+
+        auto horizontal = std::make_unique<Tessark::Slider>();
+        horizontal->setSliderStyle (juce::Slider::LinearHorizontal);
+        horizontal->setTextBoxStyle (juce::Slider::TextBoxRight, false, 48, 20);
+        horizontal->setRange (0.0, 10.0, 0.1);
+        horizontal->setValue (6.5, juce::dontSendNotification);
+        horizontal->setSize (200, 24);
+        add ("fader", "horizontal", *horizontal, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
+    {
+        auto fader = std::make_unique<Tessark::Slider>();
+        fader->setSliderStyle (juce::Slider::LinearVertical);
+        fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        fader->setStyle (style);
+        fader->setRange (0.0, 1.0);
+        fader->setValue (value, juce::dontSendNotification);
+        fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
+        fader->setSize (20, 120);
+        return fader;
+    }
+
+    //==============================================================================
+    void labels()
+    {
+        const std::pair<Pointer, const char*> states[] = {{Pointer::away, "normal"},
+                                                          {Pointer::over, "hover"}};
+
+        for (const auto& [pointer, stateName] : states)
+        {
+            auto label = makeLabel ("-12.5 dB");
+            add ("label", stateName, *label, pointer);
+        }
+
+        auto disabled = makeLabel ("4.00:1");
+        disabled->setEnabled (false);
+        add ("label", "disabled", *disabled, Pointer::away);
+
+        auto centred = makeLabel ("2.50 kHz");
+        centred->setJustificationType (juce::Justification::centred);
+        centred->setSize (66, 22);
+        add ("label", "centred", *centred, Pointer::away);
+
+        // Not one of the embedded faces: drawn in Metropolis Medium at half the height instead.
+        auto plain = makeLabel ("0.0 dB");
+        plain->setFont (juce::Font (15.0f));
+        plain->setSize (60, 24);
+        add ("label", "default-face", *plain, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::Label> makeLabel (const juce::String& text)
+    {
+        auto label = std::make_unique<Tessark::Label>();
+        label->setText (text, juce::dontSendNotification);
+        label->setJustificationType (juce::Justification::centredRight);
+        label->setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisMedium, 11.0f));
+        label->setSize (60, 22);
+        return label;
+    }
+
+    //==============================================================================
+    void buttons()
+    {
+        struct State
+        {
+            const char* name;
+            bool toggled, enabled;
+            Pointer pointer;
+        };
+
+        const State states[] = {
+            {"normal", false, true, Pointer::away},       {"hover", false, true, Pointer::over},
+            {"down", false, true, Pointer::pressed},      {"toggled", true, true, Pointer::away},
+            {"toggled-hover", true, true, Pointer::over}, {"toggled-down", true, true, Pointer::pressed},
+            {"disabled", false, false, Pointer::away},    {"toggled-disabled", true, false, Pointer::away},
+        };
+
+        for (const auto& state : states)
+        {
+            auto key = makeButton ("IN", 0, state.toggled, state.enabled);
+            key->setSize (50, 26);
+            add ("key", state.name, *key, state.pointer);
+        }
+
+        auto wide = makeButton ("PRE COMP", 0, true, true);
+        wide->setSize (84, 28);
+        add ("key", "wide-toggled", *wide, Pointer::away);
+
+        for (const auto& state : states)
+        {
+            if (state.pointer == Pointer::pressed)
+                continue;
+
+            auto text = makeButton ("Settings", 2, state.toggled, state.enabled);
+            text->setColour (Tessark::Button::textColourOffId, Tessark::Palette::lightGrey);
+            text->setColour (Tessark::Button::textColourOnId, Tessark::Palette::green);
+            text->setSize (80, 24);
+            add ("text-button", state.name, *text, state.pointer);
+        }
+
+        // The alternate style draws nothing in this look-and-feel.
+        auto alternate = makeButton ("ALT", 1, false, true);
+        alternate->setSize (50, 26);
+        add ("text-button", "alternate-style", *alternate, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::Button> makeButton (const juce::String& text, int style, bool toggled,
+                                                        bool enabled)
+    {
+        auto button = std::make_unique<Tessark::Button>();
+        button->setButtonText (text);
+        button->setStyle (style);
+        button->setToggleState (toggled, juce::dontSendNotification);
+        button->setEnabled (enabled);
+        return button;
+    }
+
+    //==============================================================================
+    void iconButtons()
+    {
+        struct State
+        {
+            const char* name;
+            bool toggled, enabled;
+            Pointer pointer;
+        };
+
+        const State states[] = {
+            {"normal", false, true, Pointer::away},           {"hover", false, true, Pointer::over},
+            {"down", false, true, Pointer::pressed},          {"toggled", true, true, Pointer::away},
+            {"toggled-hover", true, true, Pointer::over},     {"disabled", false, false, Pointer::away},
+            {"toggled-disabled", true, false, Pointer::away},
+        };
+
+        const std::pair<Tessark::ResourceRecord, const char*> icons[] = {
+            {Tessark::BusResources::inIcon(), "in"},
+            {Tessark::BusResources::soloIcon(), "solo"},
+            {Tessark::BusResources::resetIcon(), "reset"},
+        };
+
+        for (const auto& [icon, iconName] : icons)
+            for (const auto& state : states)
+            {
+                auto button = makeIconButton (icon, state.toggled, state.enabled);
+                add ("icon", juce::String (iconName) + "-" + state.name, *button, state.pointer);
+            }
+
+        // Without colours of its own an icon button shows red.
+        Tessark::IconButton bare;
+        bare.setIcon (Tessark::BusResources::inIcon());
+        bare.setSize (24, 24);
+        add ("icon", "no-colours", bare, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::IconButton> makeIconButton (Tessark::ResourceRecord icon, bool toggled,
+                                                                bool enabled)
+    {
+        // The bus panel's switch colours: widget grey when off, green when on or pressed.
+        auto button = std::make_unique<Tessark::IconButton>();
+        button->setIcon (icon);
+        button->setColour (Tessark::IconButton::iconColourId, Tessark::Palette::grey);
+        button->setColour (Tessark::IconButton::iconOnColourId, Tessark::Palette::green);
+        button->setColour (Tessark::IconButton::iconDownColourId, Tessark::Palette::green);
+        button->setColour (Tessark::IconButton::iconOnDownColourId, Tessark::Palette::grey);
+        button->setToggleState (toggled, juce::dontSendNotification);
+        button->setEnabled (enabled);
+        button->setSize (24, 24);
+        return button;
+    }
+
+    //==============================================================================
+    void comboBoxes()
+    {
+        const std::pair<Pointer, const char*> states[] = {{Pointer::away, "normal"},
+                                                          {Pointer::over, "hover"}};
+
+        for (const auto& [pointer, stateName] : states)
+        {
+            auto box = makeComboBox();
+            add ("combo", stateName, *box, pointer);
+        }
+
+        auto disabled = makeComboBox();
+        disabled->setEnabled (false);
+        add ("combo", "disabled", *disabled, Pointer::away);
+
+        auto withIcon = makeComboBox();
+        withIcon->setComboIcon (juce::Drawable::createFromImageData (
+            Tessark::BusResources::bell().data, (size_t) Tessark::BusResources::bell().size));
+        withIcon->setText ({}, juce::dontSendNotification);
+        withIcon->setSize (48, 28);
+        add ("combo", "icon", *withIcon, Pointer::away);
+
+        auto withIconDisabled = makeComboBox();
+        withIconDisabled->setComboIcon (juce::Drawable::createFromImageData (
+            Tessark::BusResources::lowShelf().data, (size_t) Tessark::BusResources::lowShelf().size));
+        withIconDisabled->setText ({}, juce::dontSendNotification);
+        withIconDisabled->setSize (48, 28);
+        withIconDisabled->setEnabled (false);
+        add ("combo", "icon-disabled", *withIconDisabled, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::ComboBox> makeComboBox()
+    {
+        auto box = std::make_unique<Tessark::ComboBox>();
+        box->addItemList ({"Modern", "Vintage"}, 1);
+        box->setSelectedId (1, juce::dontSendNotification);
+        box->setSize (110, 26);
+        return box;
+    }
+
+    //==============================================================================
+    void menuItems()
+    {
+        auto bell = juce::Drawable::createFromImageData (Tessark::BusResources::bell().data,
+                                                         (size_t) Tessark::BusResources::bell().size);
+
+        struct Item
+        {
+            const char* name;
+            bool separator, active, highlighted, ticked, subMenu;
+            const char* text;
+            const char* shortcut;
+            bool icon;
+        };
+
+        const Item items[] = {
+            {"plain", false, true, false, false, false, "Documentation", "", false},
+            {"highlighted", false, true, true, false, false, "Documentation", "", false},
+            {"ticked", false, true, false, true, false, "100%", "", false},
+            {"submenu", false, true, false, false, true, "Size", "", false},
+            {"inactive", false, false, false, false, false, "v1.0.0", "", false},
+            {"shortcut", false, true, false, false, false, "Copy To Clipboard", "Ctrl+C", false},
+            {"icon", false, true, false, false, false, "Bell", "", true},
+            {"icon-only-ticked", false, true, false, true, false, "", "", true},
+            {"separator", true, true, false, false, false, "", "", false},
+        };
+
+        for (const auto& item : items)
+        {
+            juce::Image image (juce::Image::ARGB, 180, 24, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            g.fillAll (lf.findColour (juce::PopupMenu::backgroundColourId));
+            lf.drawPopupMenuItem (g, image.getBounds(), item.separator, item.active, item.highlighted,
+                                  item.ticked, item.subMenu, item.text, item.shortcut,
+                                  item.icon ? bell.get() : nullptr, nullptr);
+            addImage ("menu", item.name, image);
+        }
+    }
+
+    //==============================================================================
+    void groups()
+    {
+        juce::GroupComponent group ({}, "DRIVE");
+        group.setSize (114, 60);
+        add ("group", "outline", group, Pointer::away);
+    }
+
+    void backgrounds()
+    {
+        const std::pair<float, const char*> scales[] = {{1.0f, "full-size"}, {0.75f, "three-quarter-size"}};
+
+        for (const auto& [scale, name] : scales)
+        {
+            juce::Image image (juce::Image::ARGB, 120, 72, true, juce::SoftwareImageType());
+            juce::Graphics g (image);
+            lf.editorTransform = juce::AffineTransform::scale (scale);
+            lf.drawBackground (g, image.getBounds(), false);
+            addImage ("background", name, image);
+        }
+
+        lf.editorTransform = {};
+    }
+};
+} // namespace
+
+std::vector<Sample> renderBusControls()
+{
+    Sheet sheet;
+    sheet.knobs();
+    sheet.faders();
+    sheet.labels();
+    sheet.buttons();
+    sheet.iconButtons();
+    sheet.comboBoxes();
+    sheet.menuItems();
+    sheet.groups();
+    sheet.backgrounds();
+    return std::move (sheet.samples);
+}
+
+juce::Image composeSheet (const std::vector<Sample>& samples)
+{
+    constexpr int margin = 16, gap = 12, captionHeight = 14, titleWidth = 96, minimumCell = 60;
+    constexpr int maximumLine = 1400; // a group wider than this wraps onto further lines
+    constexpr int scale = 2;          // controls are small; show them at twice their size
+
+    struct Line
+    {
+        juce::String group;
+        bool first = true;
+        std::vector<const Sample*> samples;
+        int height = 0, width = 0;
+    };
+
+    std::vector<Line> lines;
+
+    for (const auto& sample : samples)
+    {
+        const int cellWidth = std::max (sample.image.getWidth() * scale, minimumCell);
+        const bool newGroup = lines.empty() || lines.back().group != sample.group;
+
+        if (newGroup || lines.back().width + cellWidth > maximumLine)
+            lines.push_back ({sample.group, newGroup, {}, 0, 0});
+
+        auto& line = lines.back();
+        line.samples.push_back (&sample);
+        line.height = std::max (line.height, sample.image.getHeight() * scale + captionHeight);
+        line.width += cellWidth + gap;
+    }
+
+    int width = 0, height = margin;
+
+    for (const auto& line : lines)
+    {
+        width = std::max (width, margin + titleWidth + line.width + margin);
+        height += line.height + gap;
+    }
+
+    juce::Image sheet (juce::Image::RGB, width, height + margin, true, juce::SoftwareImageType());
+    juce::Graphics g (sheet);
+    g.fillAll (Tessark::Palette::nearBlack);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality); // whole pixels, no smoothing
+
+    const auto captionFont = Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, 10.0f);
+    const auto titleFont = Tessark::Fonts::get (Tessark::Fonts::metropolisSemiBold, 13.0f);
+    int y = margin;
+
+    for (const auto& line : lines)
+    {
+        if (line.first)
+        {
+            g.setColour (Tessark::Palette::lightGrey);
+            g.setFont (titleFont);
+            g.drawText (line.group.toUpperCase(), margin, y, titleWidth, 20,
+                        juce::Justification::centredLeft);
+        }
+
+        int x = margin + titleWidth;
+
+        for (const auto* sample : line.samples)
+        {
+            const int w = sample->image.getWidth() * scale, h = sample->image.getHeight() * scale;
+            const int cellWidth = std::max (w, minimumCell);
+
+            g.drawImage (sample->image, x + (cellWidth - w) / 2, y, w, h, 0, 0, sample->image.getWidth(),
+                         sample->image.getHeight());
+            g.setColour (Tessark::Palette::grey);
+            g.setFont (captionFont);
+            g.drawFittedText (sample->name.fromFirstOccurrenceOf (line.group + "-", false, false), x,
+                              y + h + 1, cellWidth, captionHeight - 2, juce::Justification::centredTop, 1,
+                              0.8f);
+            x += cellWidth + gap;
+        }
+
+        y += line.height + gap;
+    }
+
+    return sheet;
+}
+
+} // namespace TarvoGallery
