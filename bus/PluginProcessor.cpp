@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "../framework/TopLevelEditor.h"
+
 #include "../framework/MevoLookAndFeel.h"
 
 PluginProcessor::PluginProcessor()
@@ -42,9 +44,21 @@ bool PluginProcessor::hasEditor() const
     return true;
 }
 
+namespace
+{
+// The panel's place in the frame until the plug-in's own controls arrive.
+struct BlankPanel : Tessark::AudioProcessorEditor
+{
+    explicit BlankPanel (Tessark::AudioProcessor& processor) : Tessark::AudioProcessorEditor (processor)
+    {
+        setSize (830, 350);
+    }
+};
+} // namespace
+
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Tessark::TopLevelEditor (new BlankPanel (*this), false);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

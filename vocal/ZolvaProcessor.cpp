@@ -1,5 +1,7 @@
 #include "ZolvaProcessor.h"
 
+#include "../framework/TopLevelEditor.h"
+
 #include "SornLookAndFeel.h"
 
 ZolvaProcessor::ZolvaProcessor()
@@ -42,9 +44,21 @@ bool ZolvaProcessor::hasEditor() const
     return true;
 }
 
+namespace
+{
+// The panel's place in the frame until the plug-in's own controls arrive.
+struct BlankPanel : Tessark::AudioProcessorEditor
+{
+    explicit BlankPanel (Tessark::AudioProcessor& processor) : Tessark::AudioProcessorEditor (processor)
+    {
+        setSize (632, 334);
+    }
+};
+} // namespace
+
 juce::AudioProcessorEditor* ZolvaProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Tessark::TopLevelEditor (new BlankPanel (*this), false);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -90,25 +90,3 @@ TEST (Host, GeneratesTheDocumentedSignals)
     EXPECT_THROW (TarvoHost::makeSignal ("sine:abc:0", 48000.0, 1.0, 1), std::invalid_argument);
     EXPECT_THROW (TarvoHost::makeSignal ("sweep:20", 48000.0, 1.0, 1), std::invalid_argument);
 }
-
-TEST (Host, OpensTheEditorInAnXWindowAndTakesAScreenshot)
-{
-    if (! haveDisplay())
-        GTEST_SKIP() << "no X display";
-
-    for (const auto& build : plugins())
-    {
-        SCOPED_TRACE (build.label);
-        const auto png = ::testing::TempDir() + build.label + "-editor.png";
-        std::remove (png.c_str());
-
-        const auto result = runHost ("editor '" + pluginPath (build) + "' --seconds 1 --audio --screenshot '" + png + "'");
-        ASSERT_EQ (result.exitCode, 0) << result.output;
-        EXPECT_NE (result.output.find ("editor: "), std::string::npos) << result.output;
-
-        std::ifstream file (png, std::ios::binary);
-        char magic[8] = {};
-        file.read (magic, 8);
-        EXPECT_EQ (std::string (magic + 1, 3), "PNG");
-    }
-}

@@ -99,6 +99,23 @@ void Stage::release (juce::Point<float> position, juce::ModifierKeys mods, int a
     send (position, mods.withoutMouseButtons(), afterMs);
 }
 
+void Stage::wheel (juce::Point<float> position, float deltaY, int afterMs)
+{
+    time += afterMs;
+    juce::ModifierKeys::currentModifiers = {};
+    juce::Desktop::setMousePosition (window.getScreenPosition() + position.roundToInt());
+
+    juce::MouseWheelDetails details;
+    details.deltaX = 0.0f;
+    details.deltaY = deltaY;
+    details.isReversed = false;
+    details.isSmooth = false;
+    details.isInertial = false;
+
+    if (auto* peer = window.getPeer())
+        peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position, time, details);
+}
+
 void Stage::leave()
 {
     send ({-1000.0f, -1000.0f}, {}, 1);

@@ -21,6 +21,7 @@ public:
     void drag (juce::Point<float> position, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
                int afterMs = 1);
     void release (juce::Point<float> position, juce::ModifierKeys mods = {}, int afterMs = 1);
+    void wheel (juce::Point<float> position, float deltaY, int afterMs = 1);
     void leave();
 
     juce::Point<float> centre() const;

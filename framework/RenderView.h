@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Tessark
+{
+
+// An area of the panel drawn with OpenGL inside the frame's render pass: a background quad, then an
+// ordered list of renderers. Renderers may be added from the message thread at any time; the render
+// thread takes them over through a small spin-locked hand-over list.
+class RenderView : public juce::Component, public juce::OpenGLRenderer
+{
+public:
+    enum ColourIds
+    {
+        backgroundColourId = 0xa800000
+    };
+
+    RenderView();
+    ~RenderView() override;
+
+    // An index of -1 counts from the pending list's end, not the renderers' end.
+    void addRenderer (juce::OpenGLRenderer* renderer, int index);
+
+    void paint (juce::Graphics&) override;
+    void colourChanged() override;
+
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+
+    void processPendingAdditions();
+    void processPendingRemovals();
+
+    // Render thread only.
+    const std::vector<juce::OpenGLRenderer*>& getRenderers() const noexcept { return renderers; }
+    juce::Colour getBackgroundColour() const noexcept { return juce::Colour (backgroundColour.load()); }
+
+private:
+    struct SpinLock
+    {
+        explicit SpinLock (std::atomic<bool>& f) : flag (f)
+        {
+            while (flag.exchange (true, std::memory_order_acquire))
+            {
+            }
+        }
+        ~SpinLock() { flag.store (false, std::memory_order_release); }
+        std::atomic<bool>& flag;
+    };
+
+    std::atomic<bool> additionLock { false };
+    std::vector<std::pair<juce::OpenGLRenderer*, int>> pendingAdditions;
+    std::atomic<bool> removalLock { false };
+    std::vector<juce::OpenGLRenderer*> pendingRemovals;
+    std::vector<juce::OpenGLRenderer*> renderers;
+    std::atomic<juce::uint32> backgroundColour { 0 }; // written on the message thread, read when drawing
+    juce::uint32 vertexArray = 0, vertexBuffer = 0;
+    std::unique_ptr<juce::OpenGLShaderProgram> shader;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RenderView)
+};
+
+} // namespace Tessark
