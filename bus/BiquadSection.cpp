@@ -28,8 +28,8 @@ float tenToThe (float numerator, float denominator) noexcept
 }
 } // namespace
 
-void BiquadSection::reset (std::int32_t newType, float gainDb, float frequencyHz, float newQ, float newDamping,
-                           float newInverseSampleRate) noexcept
+void BiquadSection::reset (std::int32_t newType, float gainDb, float frequencyHz, float newQ,
+                           float newDamping, float newInverseSampleRate) noexcept
 {
     type = newType;
     targetGain = gain = gainDb;

@@ -48,8 +48,8 @@ void Compressor::addParameters (juce::AudioProcessorValueTreeState::ParameterLay
     layout.add (std::make_unique<AudioParameterFloat> (releaseId, "Compressor Release", "ms",
                                                        Range (5.0f, 500.0f, 0.0f, 1.0f), 100.0f,
                                                        new UnitTextConverter ("ms", 0, false, true)));
-    layout.add (std::make_unique<Tessark::AudioParameterBool> (hpfInId, "Compressor Sidechain HPF In", false, "On",
-                                                               "Off", true));
+    layout.add (std::make_unique<Tessark::AudioParameterBool> (hpfInId, "Compressor Sidechain HPF In", false,
+                                                               "On", "Off", true));
     layout.add (std::make_unique<AudioParameterFloat> (hpfFreqId, "Compressor Sidechain HPF Frequency", "Hz",
                                                        Range (20.0f, 16000.0f, 1.0f, 0.2f), 20.0f,
                                                        new Tessark::FrequencyTextConverter()));
@@ -111,7 +111,7 @@ void Compressor::process (juce::AudioBuffer<float>& buffer) noexcept
     // neutral and lifts the gain floor to 1.
     float threshold = 0.0f, ratio = 1.0f, makeup = 0.0f;
 
-    if (! bypassed)
+    if (!bypassed)
     {
         threshold = thresholdValue->load (std::memory_order_relaxed);
         ratio = ratioValue->load (std::memory_order_relaxed);
@@ -171,7 +171,7 @@ void Compressor::process (juce::AudioBuffer<float>& buffer) noexcept
             peakHoldStep (p, holdDecay, hold, level);
 
             float r = (0.5f * fastLog2 (level) - thresholdLog2) * slope;
-            if (! (r > kMinReduction))
+            if (!(r > kMinReduction))
                 r = kMinReduction;
 
             const float coeff = reduction < r ? attackCoeff : releaseCoeff;

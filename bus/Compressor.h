@@ -35,8 +35,8 @@ public:
     void prepare (double sampleRate, int maximumBlockSize) noexcept;
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    std::atomic<float> publishedInputLevel { 0.0f }; // detector peak, linear, not clamped
-    std::atomic<float> publishedGain { 0.0f };       // deepest recent gain, 1 = no reduction
+    std::atomic<float> publishedInputLevel{0.0f}; // detector peak, linear, not clamped
+    std::atomic<float> publishedGain{0.0f};       // deepest recent gain, 1 = no reduction
     bool bypassed = false;
 
 private:
@@ -69,7 +69,7 @@ private:
     std::uint32_t publishMask = 1023;
     std::uint32_t counter = 0;
     BiquadSection sidechainFilter;
-    std::array<std::array<float, 2>, kMaxChannels> sidechainState {};
+    std::array<std::array<float, 2>, kMaxChannels> sidechainState{};
     float peakFall = 1.0f;
     // The high-pass is designed below this, whatever its parameter says.
     float maxSidechainFrequency = 0.0f;

@@ -37,15 +37,15 @@ void Equalizer::addParameters (juce::AudioProcessorValueTreeState::ParameterLayo
     using Range = juce::NormalisableRange<float>;
     const auto gainConverter = [] { return new Tessark::UnitTextConverter ("dB", 1, false, true); };
 
-    layout.add (std::make_unique<AudioParameterFloat> (hiGainId, "EQ Hi Band Gain", "dB", Range (-9.0f, 9.0f, 0.0f, 1.0f),
-                                                       0.0f, gainConverter()));
+    layout.add (std::make_unique<AudioParameterFloat> (
+        hiGainId, "EQ Hi Band Gain", "dB", Range (-9.0f, 9.0f, 0.0f, 1.0f), 0.0f, gainConverter()));
     layout.add (std::make_unique<AudioParameterFloat> (hiFreqId, "EQ Hi Band Frequency", "Hz",
                                                        Range (900.0f, 13000.0f, 1.0f, 0.2f), kHiDefaultHz,
                                                        new Tessark::FrequencyTextConverter()));
-    layout.add (std::make_unique<AudioParameterFloat> (midGainId, "EQ Mid Band Gain", "dB",
-                                                       Range (-9.0f, 9.0f, 0.0f, 1.0f), 0.0f, gainConverter()));
-    layout.add (std::make_unique<AudioParameterFloat> (lowGainId, "EQ Low Band Gain", "dB",
-                                                       Range (-9.0f, 9.0f, 0.0f, 1.0f), 0.0f, gainConverter()));
+    layout.add (std::make_unique<AudioParameterFloat> (
+        midGainId, "EQ Mid Band Gain", "dB", Range (-9.0f, 9.0f, 0.0f, 1.0f), 0.0f, gainConverter()));
+    layout.add (std::make_unique<AudioParameterFloat> (
+        lowGainId, "EQ Low Band Gain", "dB", Range (-9.0f, 9.0f, 0.0f, 1.0f), 0.0f, gainConverter()));
 }
 
 Equalizer::Equalizer (juce::AudioProcessorValueTreeState& tree)
@@ -68,7 +68,7 @@ void Equalizer::prepare (double sampleRate, int) noexcept
     lowBand.reset (BiquadSection::lowShelfAbove, 0.0f, kLowHz, 1.0f, kSqrt2, inverseSampleRate);
 
     // Starts fully wet with a dry target: the first block fades in to whatever it finds.
-    for (auto* band : { &hiBand, &midBand, &lowBand })
+    for (auto* band : {&hiBand, &midBand, &lowBand})
     {
         band->wet = 1.0f;
         band->dry = 0.0f;
@@ -91,7 +91,7 @@ void Equalizer::process (juce::AudioBuffer<float>& buffer) noexcept
         channels[c] = buffer.getWritePointer (c);
 
     const float wetTarget = bypassed ? 0.0f : 1.0f;
-    BiquadSection* const bands[kNumBands] = { &hiBand, &midBand, &lowBand };
+    BiquadSection* const bands[kNumBands] = {&hiBand, &midBand, &lowBand};
 
     const auto followWet = [wetTarget] (BiquadSection& band, std::int32_t& countdown)
     {
@@ -130,9 +130,12 @@ void Equalizer::process (juce::AudioBuffer<float>& buffer) noexcept
         for (int c = 0; c < numChannels; ++c)
         {
             const float x = channels[c][i];
-            const float x1 = hiBand.processSample (x, bandStates[0][(size_t) c].data()) * hiBand.wet + x * hiBand.dry;
-            const float x2 = x1 * midBand.dry + midBand.processSample (x1, bandStates[1][(size_t) c].data()) * midBand.wet;
-            const float x3 = x2 * lowBand.dry + lowBand.processSample (x2, bandStates[2][(size_t) c].data()) * lowBand.wet;
+            const float x1 =
+                hiBand.processSample (x, bandStates[0][(size_t) c].data()) * hiBand.wet + x * hiBand.dry;
+            const float x2 =
+                x1 * midBand.dry + midBand.processSample (x1, bandStates[1][(size_t) c].data()) * midBand.wet;
+            const float x3 =
+                x2 * lowBand.dry + lowBand.processSample (x2, bandStates[2][(size_t) c].data()) * lowBand.wet;
             channels[c][i] = x3;
         }
 

@@ -45,8 +45,8 @@ private:
     BiquadSection hiBand;
     BiquadSection midBand;
     BiquadSection lowBand;
-    std::array<std::int32_t, kNumBands> redesignCountdown {};
-    std::array<FilterState, kNumBands> bandStates {};
+    std::array<std::int32_t, kNumBands> redesignCountdown{};
+    std::array<FilterState, kNumBands> bandStates{};
 
     juce::AudioProcessorValueTreeState& parameters;
 

@@ -15,15 +15,15 @@ constexpr float kEmphasisGainDb = 7.0f;
 constexpr float kEmphasisFrequencyHz = 350.0f;
 
 // Half an octave apart in corner, 14 kHz down to 7 kHz (7000 * 2^(k/3)).
-constexpr float kAirShelfFrequenciesHz[InputStage::kNumAirShelves] = { 14000.001f, 11111.808f, 8819.4473f,
-                                                                       7000.0f };
+constexpr float kAirShelfFrequenciesHz[InputStage::kNumAirShelves] = {14000.001f, 11111.808f, 8819.4473f,
+                                                                      7000.0f};
 constexpr float kAirShelfGainDb = -3.0f;
 // Each shelf's blend ramps in over a factor 2 sqrt2 of the distortion envelope, the lower shelves
 // taking over where the higher ones are complete.
-constexpr float kAirShelfSlopes[InputStage::kNumAirShelves] = { 70.00552f, 24.75069f, 8.75069f, 3.0938363f };
+constexpr float kAirShelfSlopes[InputStage::kNumAirShelves] = {70.00552f, 24.75069f, 8.75069f, 3.0938363f};
 constexpr float kAirShelfOffset = 0.54691815f;
 
-constexpr float kKnee = 1.5f;            // saturator input where the curve flattens
+constexpr float kKnee = 1.5f;               // saturator input where the curve flattens
 constexpr float kCubicFactor = 0.14814815f; // 4/27
 constexpr float kDistortionAtKnee = 0.5f;
 
@@ -31,9 +31,9 @@ constexpr float kDistortionAtKnee = 0.5f;
 constexpr float kDriveEnvelopeDecay = 0.995565414f;
 
 // Time constants of the every-4th-sample envelopes (in seconds, before the factor 4).
-constexpr float kSlowSeconds = 0.02f;     // 80 ms
-constexpr float kFastSeconds = 0.00375f;  // 15 ms
-constexpr float kBlendSeconds = 0.005f;   // 20 ms
+constexpr float kSlowSeconds = 0.02f;    // 80 ms
+constexpr float kFastSeconds = 0.00375f; // 15 ms
+constexpr float kBlendSeconds = 0.005f;  // 20 ms
 
 constexpr float kMeterKeep = 0.85f;
 constexpr float kMeterTake = 0.15f;
@@ -44,7 +44,8 @@ void InputStage::addParameters (juce::AudioProcessorValueTreeState::ParameterLay
     layout.add (std::make_unique<Tessark::AudioParameterFloat> (
         driveId, "Input Drive", "", juce::NormalisableRange<float> (-30.0f, 10.0f, 0.0f, 1.0f), -10.0f,
         new Tessark::UnitTextConverter ("", 1, false, true)));
-    layout.add (std::make_unique<Tessark::AudioParameterBool> (driveInId, "Input Drive In", true, "On", "Off", true));
+    layout.add (
+        std::make_unique<Tessark::AudioParameterBool> (driveInId, "Input Drive In", true, "On", "Off", true));
     layout.add (std::make_unique<Tessark::AudioParameterFloat> (
         trimId, "Input Trim", "dB", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f, 1.0f), 0.0f,
         new Tessark::UnitTextConverter ("dB", 1, false, true)));
@@ -102,8 +103,8 @@ void InputStage::prepare (double newSampleRate, int) noexcept
 
     for (int s = 0; s < kNumAirShelves; ++s)
     {
-        airShelves[(size_t) s].reset (BiquadSection::highShelfBelow, kAirShelfGainDb, kAirShelfFrequenciesHz[s],
-                                      1.0f, kSqrt2, inverseSampleRate);
+        airShelves[(size_t) s].reset (BiquadSection::highShelfBelow, kAirShelfGainDb,
+                                      kAirShelfFrequenciesHz[s], 1.0f, kSqrt2, inverseSampleRate);
         airShelves[(size_t) s].design();
     }
 
@@ -141,7 +142,7 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
     const float drive = driveValue->load (std::memory_order_relaxed);
     const float driveTarget = std::pow (10.0f, 0.05f * drive);
     const float makeupTarget = std::pow (10.0f, -0.05f * drive);
-    const bool runDrive = driveIn && ! bypassed;
+    const bool runDrive = driveIn && !bypassed;
 
     float env = driveEnvelope + kAntiDenormal;
     float peak = 0.0f;
@@ -170,7 +171,7 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
         {
             const float x = channels[c][i] * trimGain;
 
-            if (! runDrive)
+            if (!runDrive)
             {
                 channels[c][i] = x;
                 continue;
@@ -199,7 +200,7 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
         if ((i & 3) == 0 && driveIn)
         {
             fastPeak = fastCoeffComplement * peak + fastCoeff * fastPeak + kAntiDenormal;
-            peakEnvelope = std::max ({ fastPeak, kKnee, slowCoeff * peakEnvelope });
+            peakEnvelope = std::max ({fastPeak, kKnee, slowCoeff * peakEnvelope});
             distortionEnvelope = std::max (maxDist, slowCoeff * distortionEnvelope + kAntiDenormal);
             // Keeps the saturator's input peaks near the knee; not undone after it.
             normaliser = kKnee / peakEnvelope;

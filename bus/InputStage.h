@@ -34,7 +34,7 @@ public:
 
     static constexpr int kNumAirShelves = 4;
 
-    std::atomic<float> publishedDrive { 0.0f }; // 0..1, for the drive meter
+    std::atomic<float> publishedDrive{0.0f}; // 0..1, for the drive meter
     bool bypassed = false;
 
 private:
@@ -54,9 +54,9 @@ private:
     BiquadSection emphasis;
     BiquadSection deEmphasis;
     std::array<BiquadSection, kNumAirShelves> airShelves;
-    FilterState emphasisState {};
-    FilterState deEmphasisState {};
-    std::array<FilterState, kNumAirShelves> airShelfStates {};
+    FilterState emphasisState{};
+    FilterState deEmphasisState{};
+    std::array<FilterState, kNumAirShelves> airShelfStates{};
 
     float driveGain = 1.0f;
     float driveMakeup = 1.0f;

@@ -31,7 +31,8 @@ constexpr float kMeterTake = 0.15f;
 
 void OutputStage::addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
-    layout.add (std::make_unique<Tessark::AudioParameterBool> (limiterInId, "Limiter In", true, "On", "Off", true));
+    layout.add (
+        std::make_unique<Tessark::AudioParameterBool> (limiterInId, "Limiter In", true, "On", "Off", true));
     layout.add (std::make_unique<Tessark::AudioParameterFloat> (
         trimId, "Output Trim", "dB", juce::NormalisableRange<float> (-24.0f, 24.0f, 0.1f, 1.0f), 0.0f,
         new Tessark::UnitTextConverter ("dB", 1, false, true)));
@@ -86,8 +87,8 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
             if (k == 0)
             {
-                const float needle = kMeterKeep * publishedOutputLevel.load (std::memory_order_relaxed)
-                                     + kMeterTake * outputPeak + kAntiDenormal;
+                const float needle = kMeterKeep * publishedOutputLevel.load (std::memory_order_relaxed) +
+                                     kMeterTake * outputPeak + kAntiDenormal;
                 publishedOutputLevel.store (std::clamp (needle, 0.0f, 1.0f), std::memory_order_relaxed);
                 outputPeak = 0.0f;
                 publishedGain.store (std::clamp (minGain, 0.0f, 1.0f), std::memory_order_relaxed);
@@ -129,7 +130,7 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer) noexcept
         reduction = std::max (limiting ? over : kMinReduction, coeff * reduction);
 
         const bool limiterIn = limiterInValue->load (std::memory_order_relaxed) >= 0.5f;
-        gain = (bypassed || ! limiterIn) ? 1.0f : fastExp2 (-reduction);
+        gain = (bypassed || !limiterIn) ? 1.0f : fastExp2 (-reduction);
         minGain = std::min (gain, minGain);
 
         for (int c = 0; c < numChannels; ++c)

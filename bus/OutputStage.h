@@ -21,8 +21,8 @@ public:
     void prepare (double sampleRate, int maximumBlockSize) noexcept;
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
-    std::atomic<float> publishedOutputLevel { 0.0f }; // needle value 0..1
-    std::atomic<float> publishedGain { 0.0f };        // deepest recent limiter gain 0..1
+    std::atomic<float> publishedOutputLevel{0.0f}; // needle value 0..1
+    std::atomic<float> publishedGain{0.0f};        // deepest recent limiter gain 0..1
     bool bypassed = false;
 
 private:

@@ -46,7 +46,7 @@ struct ResponseCase
 ResponseCase near (const char* what, int type, float gainDb, float hz, float q, float damping, double probeHz,
                    double expectedDb, double toleranceDb)
 {
-    return { what, type, gainDb, hz, q, damping, probeHz, expectedDb - toleranceDb, expectedDb + toleranceDb };
+    return {what, type, gainDb, hz, q, damping, probeHz, expectedDb - toleranceDb, expectedDb + toleranceDb};
 }
 } // namespace
 
@@ -57,38 +57,51 @@ TEST (BiquadSection, EveryTypeHasItsResponseAt48k)
     const float d = -kSqrt2, s = kSqrt2;
 
     const ResponseCase cases[] = {
-        near ("first-order low-pass at its corner", BiquadSection::lowPass1, 0, 1000, 1, d, 1000, -3.0103, 0.01),
+        near ("first-order low-pass at its corner", BiquadSection::lowPass1, 0, 1000, 1, d, 1000, -3.0103,
+              0.01),
         near ("first-order low-pass at DC", BiquadSection::lowPass1, 0, 1000, 1, d, 0, 0.0, 1e-4),
-        near ("first-order high-pass at its corner", BiquadSection::highPass1, 0, 1000, 1, d, 1000, -3.0103, 0.01),
-        near ("first-order high-pass at Nyquist", BiquadSection::highPass1, 0, 1000, 1, d, nyquist, 0.0, 1e-4),
-        near ("Butterworth low-pass at its corner", BiquadSection::lowPass2, 0, 1000, 1, d, 1000, -3.0103, 0.01),
+        near ("first-order high-pass at its corner", BiquadSection::highPass1, 0, 1000, 1, d, 1000, -3.0103,
+              0.01),
+        near ("first-order high-pass at Nyquist", BiquadSection::highPass1, 0, 1000, 1, d, nyquist, 0.0,
+              1e-4),
+        near ("Butterworth low-pass at its corner", BiquadSection::lowPass2, 0, 1000, 1, d, 1000, -3.0103,
+              0.01),
         near ("Butterworth low-pass below its corner", BiquadSection::lowPass2, 0, 1000, 1, d, 50, 0.0, 0.01),
         near ("side-chain high-pass at 20 Hz", BiquadSection::highPass2, 0, 20, 1, d, 20, -3.0103, 0.01),
         near ("side-chain high-pass flat above", BiquadSection::highPass2, 0, 20, 1, d, 500, 0.0, 0.01),
-        { "notch at its centre", BiquadSection::notch, 0, 1000, 1, d, 1000, -400.0, -60.0 },
+        {"notch at its centre", BiquadSection::notch, 0, 1000, 1, d, 1000, -400.0, -60.0},
         near ("notch away from its centre", BiquadSection::notch, 0, 1000, 1, d, 20, 0.0, 0.01),
         near ("band-pass boost peaks at its gain", BiquadSection::bandPass, 6, 1000, 1, d, 1000, 6.0, 1e-3),
         near ("band-pass cut peaks at unity", BiquadSection::bandPass, -6, 1000, 1, d, 1000, 0.0, 1e-4),
-        near ("low shelf above: gain at 1 kHz", BiquadSection::lowShelfAbove, 6, 1000, 1, s, 1000, 3.96, 0.01),
-        near ("low shelf below: gain at 1 kHz", BiquadSection::lowShelfBelow, 6, 1000, 1, s, 1000, 2.04, 0.01),
-        near ("high shelf below: gain at 1 kHz", BiquadSection::highShelfBelow, 6, 1000, 1, s, 1000, 3.96, 0.01),
-        near ("high shelf above: gain at 1 kHz", BiquadSection::highShelfAbove, 6, 1000, 1, s, 1000, 2.04, 0.01),
+        near ("low shelf above: gain at 1 kHz", BiquadSection::lowShelfAbove, 6, 1000, 1, s, 1000, 3.96,
+              0.01),
+        near ("low shelf below: gain at 1 kHz", BiquadSection::lowShelfBelow, 6, 1000, 1, s, 1000, 2.04,
+              0.01),
+        near ("high shelf below: gain at 1 kHz", BiquadSection::highShelfBelow, 6, 1000, 1, s, 1000, 3.96,
+              0.01),
+        near ("high shelf above: gain at 1 kHz", BiquadSection::highShelfAbove, 6, 1000, 1, s, 1000, 2.04,
+              0.01),
         near ("low shelf: full gain at DC", BiquadSection::lowShelfAbove, 6, 1000, 1, s, 0, 6.0, 1e-3),
         near ("low shelf: unity at Nyquist", BiquadSection::lowShelfBelow, 6, 1000, 1, s, nyquist, 0.0, 1e-3),
         near ("high shelf: unity at DC", BiquadSection::highShelfBelow, 6, 1000, 1, s, 0, 0.0, 1e-3),
-        near ("high shelf: full gain at Nyquist", BiquadSection::highShelfAbove, 6, 1000, 1, s, nyquist, 6.0, 1e-3),
-        near ("low shelf cut mirrors the boost", BiquadSection::lowShelfAbove, -6, 1000, 1, s, 1000, -3.96, 0.01),
-        near ("high shelf cut mirrors the boost", BiquadSection::highShelfBelow, -6, 1000, 1, s, nyquist, -6.0, 1e-3),
-        near ("low shelf below sr/3200 loses its gain", BiquadSection::lowShelfAbove, 6, 10, 1, s, 0, 0.0, 1e-3),
-        near ("high shelf near Nyquist loses its gain", BiquadSection::highShelfBelow, 6, 20000, 1, s, nyquist, 0.0,
+        near ("high shelf: full gain at Nyquist", BiquadSection::highShelfAbove, 6, 1000, 1, s, nyquist, 6.0,
               1e-3),
+        near ("low shelf cut mirrors the boost", BiquadSection::lowShelfAbove, -6, 1000, 1, s, 1000, -3.96,
+              0.01),
+        near ("high shelf cut mirrors the boost", BiquadSection::highShelfBelow, -6, 1000, 1, s, nyquist,
+              -6.0, 1e-3),
+        near ("low shelf below sr/3200 loses its gain", BiquadSection::lowShelfAbove, 6, 10, 1, s, 0, 0.0,
+              1e-3),
+        near ("high shelf near Nyquist loses its gain", BiquadSection::highShelfBelow, 6, 20000, 1, s,
+              nyquist, 0.0, 1e-3),
         near ("bell boost at its centre", BiquadSection::bell, 6, 800, 0.7f, d, 800, 6.0, 1e-3),
         near ("bell cut at its centre", BiquadSection::bell, -6, 800, 0.7f, d, 800, -6.0, 1e-3),
         near ("wide bell boost at its centre", BiquadSection::bell, 9, 800, 0.7f, d, 800, 9.0, 1e-3),
         near ("bell leaves DC alone", BiquadSection::bell, 9, 800, 0.7f, d, 0, 0.0, 1e-3),
-        near ("centred low shelf: half its gain at the frequency", BiquadSection::lowShelfCentred, 6, 1000, 1, s,
-              1000, 3.0, 0.01),
-        near ("centred low shelf: full gain at DC", BiquadSection::lowShelfCentred, 6, 1000, 1, s, 0, 6.0, 1e-3),
+        near ("centred low shelf: half its gain at the frequency", BiquadSection::lowShelfCentred, 6, 1000, 1,
+              s, 1000, 3.0, 0.01),
+        near ("centred low shelf: full gain at DC", BiquadSection::lowShelfCentred, 6, 1000, 1, s, 0, 6.0,
+              1e-3),
         near ("flat shelf", BiquadSection::highShelfBelow, 0, 3000, 1, s, 10000, 0.0, 1e-4),
         near ("flat bell", BiquadSection::bell, 0, 800, 0.7f, d, 800, 0.0, 1e-4),
         near ("pass", BiquadSection::pass, 6, 1000, 1, d, 1000, 0.0, 0.0),
@@ -107,25 +120,30 @@ TEST (BiquadSection, EveryTypeHasItsResponseAt48k)
 
 TEST (BiquadSection, DesignsTheModulesUseStayStableUpToNyquist)
 {
-    const double rates[] = { 8000, 22050, 44100, 48000, 96000, 192000 };
+    const double rates[] = {8000, 22050, 44100, 48000, 96000, 192000};
 
     for (const double sr : rates)
     {
         for (double hz = 10.0; hz < 20000.0; hz *= 1.1)
         {
-            for (const float gainDb : { -9.0f, 0.0f, 9.0f })
+            for (const float gainDb : {-9.0f, 0.0f, 9.0f})
             {
-                SCOPED_TRACE (std::to_string (sr) + " Hz rate, " + std::to_string (hz) + " Hz, " + std::to_string (gainDb) + " dB");
+                SCOPED_TRACE (std::to_string (sr) + " Hz rate, " + std::to_string (hz) + " Hz, " +
+                              std::to_string (gainDb) + " dB");
                 // The shelves hold their corners, so they stay sane even past Nyquist.
-                EXPECT_TRUE (isStable (designed (BiquadSection::lowShelfAbove, gainDb, (float) hz, 1, kSqrt2, sr)));
-                EXPECT_TRUE (isStable (designed (BiquadSection::highShelfBelow, gainDb, (float) hz, 1, kSqrt2, sr)));
+                EXPECT_TRUE (
+                    isStable (designed (BiquadSection::lowShelfAbove, gainDb, (float) hz, 1, kSqrt2, sr)));
+                EXPECT_TRUE (
+                    isStable (designed (BiquadSection::highShelfBelow, gainDb, (float) hz, 1, kSqrt2, sr)));
 
                 // The side-chain high-pass starts at 20 Hz and is held below 0.45 sr; the bell is
                 // fixed at 800 Hz.
                 if (hz >= 20.0 && hz < 0.45 * sr)
                 {
-                    EXPECT_TRUE (isStable (designed (BiquadSection::highPass2, gainDb, (float) hz, 1, -kSqrt2, sr)));
-                    EXPECT_TRUE (isStable (designed (BiquadSection::bell, gainDb, (float) hz, 0.7f, -kSqrt2, sr)));
+                    EXPECT_TRUE (
+                        isStable (designed (BiquadSection::highPass2, gainDb, (float) hz, 1, -kSqrt2, sr)));
+                    EXPECT_TRUE (
+                        isStable (designed (BiquadSection::bell, gainDb, (float) hz, 0.7f, -kSqrt2, sr)));
                 }
             }
         }
@@ -137,7 +155,7 @@ TEST (BiquadSection, DesignsTheModulesUseStayStableUpToNyquist)
 
 TEST (BiquadSection, DesignSmoothsOneStepPerCallWhateverTheType)
 {
-    for (const int type : { (int) BiquadSection::pass, 13, -1, (int) BiquadSection::bell })
+    for (const int type : {(int) BiquadSection::pass, 13, -1, (int) BiquadSection::bell})
     {
         SCOPED_TRACE (type);
         BiquadSection s;
@@ -200,14 +218,15 @@ TEST (BiquadSection, StepMatchesTheDifferenceEquation)
     std::mt19937 random (7);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
-    float state[2] = { 0.0f, 0.0f };
+    float state[2] = {0.0f, 0.0f};
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
     for (int n = 0; n < 2000; ++n)
     {
         const float x = noise (random);
         const float y = section.processSample (x, state);
-        const double expected = section.b0 * x + section.b1 * x1 + section.b2 * x2 + section.fb1 * y1 + section.fb2 * y2;
+        const double expected =
+            section.b0 * x + section.b1 * x1 + section.b2 * x2 + section.fb1 * y1 + section.fb2 * y2;
         ASSERT_NEAR (y, expected, 1e-4) << "sample " << n;
         x2 = x1;
         x1 = x;

@@ -23,7 +23,7 @@ using namespace BusTest;
 
 namespace
 {
-std::atomic<long> allocationCount { 0 };
+std::atomic<long> allocationCount{0};
 }
 
 void* operator new (std::size_t size)
@@ -59,18 +59,22 @@ const char* nameOf (Stage stage)
 {
     switch (stage)
     {
-        case Stage::input: return "input stage";
-        case Stage::compressor: return "compressor";
-        case Stage::equalizer: return "equaliser";
-        case Stage::output: return "output stage";
+        case Stage::input:
+            return "input stage";
+        case Stage::compressor:
+            return "compressor";
+        case Stage::equalizer:
+            return "equaliser";
+        case Stage::output:
+            return "output stage";
     }
     return "";
 }
 
 ParameterHost* newBusHost()
 {
-    return new ParameterHost { &InputStage::addParameters, &Compressor::addParameters, &Equalizer::addParameters,
-                               &OutputStage::addParameters };
+    return new ParameterHost{&InputStage::addParameters, &Compressor::addParameters,
+                             &Equalizer::addParameters, &OutputStage::addParameters};
 }
 
 // The four modules on one parameter tree, as the bus processor holds them.
@@ -96,10 +100,18 @@ struct Modules
     {
         switch (stage)
         {
-            case Stage::input: input.process (buffer); break;
-            case Stage::compressor: compressor.process (buffer); break;
-            case Stage::equalizer: equalizer.process (buffer); break;
-            case Stage::output: output.process (buffer); break;
+            case Stage::input:
+                input.process (buffer);
+                break;
+            case Stage::compressor:
+                compressor.process (buffer);
+                break;
+            case Stage::equalizer:
+                equalizer.process (buffer);
+                break;
+            case Stage::output:
+                output.process (buffer);
+                break;
         }
     }
 
@@ -155,7 +167,7 @@ void expectSame (const float* actual, const Signal& expected, const char* what)
         ASSERT_EQ (actual[i], expected[i]) << what << ", sample " << i;
 }
 
-constexpr Stage kStages[] = { Stage::input, Stage::compressor, Stage::equalizer, Stage::output };
+constexpr Stage kStages[] = {Stage::input, Stage::compressor, Stage::equalizer, Stage::output};
 } // namespace
 
 TEST (BusModules, EveryChannelOfAWideBufferMatchesTheMonoResult)
@@ -164,7 +176,7 @@ TEST (BusModules, EveryChannelOfAWideBufferMatchesTheMonoResult)
 
     for (const auto stage : kStages)
     {
-        for (const int channels : { 2, 16 })
+        for (const int channels : {2, 16})
         {
             SCOPED_TRACE (testing::Message() << nameOf (stage) << ", " << channels << " channels");
             std::unique_ptr<ParameterHost> host (newBusHost());
@@ -173,7 +185,8 @@ TEST (BusModules, EveryChannelOfAWideBufferMatchesTheMonoResult)
             mono.prepare (48000.0, 512);
             wide.prepare (48000.0, 512);
 
-            const auto expected = run ([&] (juce::AudioBuffer<float>& b) { mono.process (stage, b); }, signal, 512);
+            const auto expected =
+                run ([&] (juce::AudioBuffer<float>& b) { mono.process (stage, b); }, signal, 512);
 
             juce::AudioBuffer<float> buffer (channels, (int) signal.size());
             for (int c = 0; c < channels; ++c)
@@ -194,7 +207,7 @@ TEST (BusModules, EveryChannelOfAWideBufferMatchesTheMonoResult)
 TEST (BusModules, DynamicsAreLinkedAcrossChannels)
 {
     // A loud left channel sets the gain for a quiet right one.
-    for (const auto stage : { Stage::compressor, Stage::output })
+    for (const auto stage : {Stage::compressor, Stage::output})
     {
         SCOPED_TRACE (nameOf (stage));
         std::unique_ptr<ParameterHost> host (newBusHost());
@@ -222,20 +235,22 @@ TEST (BusModules, EqualiserAndOutputStageDoNotCareHowTheBlocksFall)
     // every-4th-sample work within each block, so they are left out.
     const auto signal = program (3 * 48000, 5);
 
-    for (const auto stage : { Stage::equalizer, Stage::output })
+    for (const auto stage : {Stage::equalizer, Stage::output})
     {
         std::unique_ptr<ParameterHost> host (newBusHost());
         setWorkingSettings (*host);
         Modules reference (host->tree);
         reference.prepare (48000.0, 512);
-        const auto expected = run ([&] (juce::AudioBuffer<float>& b) { reference.process (stage, b); }, signal, 512);
+        const auto expected =
+            run ([&] (juce::AudioBuffer<float>& b) { reference.process (stage, b); }, signal, 512);
 
-        for (const int blockSize : { 1, 3, 7, 100, 1023, 4096 })
+        for (const int blockSize : {1, 3, 7, 100, 1023, 4096})
         {
             SCOPED_TRACE (testing::Message() << nameOf (stage) << ", blocks of " << blockSize);
             Modules modules (host->tree);
             modules.prepare (48000.0, blockSize);
-            const auto output = run ([&] (juce::AudioBuffer<float>& b) { modules.process (stage, b); }, signal, blockSize);
+            const auto output =
+                run ([&] (juce::AudioBuffer<float>& b) { modules.process (stage, b); }, signal, blockSize);
             expectSame (output.data(), expected, "output");
         }
     }
@@ -248,14 +263,16 @@ TEST (BusModules, RandomSettingsRatesAndBlocksGiveFiniteNormalOutput)
     const auto chance = [&] (float p) { return unit (random) < p; };
     const auto pick = [&] (auto& choices) { return choices[random() % std::size (choices)]; };
 
-    const double rates[] = { 8000, 11025, 22050, 32000, 44100, 48000, 64000, 64001, 88200, 96000, 176400, 192000 };
-    const int channelCounts[] = { 1, 2, 2, 16 };
+    const double rates[] = {8000,  11025, 22050, 32000, 44100,  48000,
+                            64000, 64001, 88200, 96000, 176400, 192000};
+    const int channelCounts[] = {1, 2, 2, 16};
 
     for (int trial = 0; trial < 24; ++trial)
     {
         const double rate = chance (0.25f) ? 8000.0 + 184000.0 * unit (random) : pick (rates);
         const int channels = pick (channelCounts);
-        SCOPED_TRACE (testing::Message() << "trial " << trial << ", " << rate << " Hz, " << channels << " channels");
+        SCOPED_TRACE (testing::Message()
+                      << "trial " << trial << ", " << rate << " Hz, " << channels << " channels");
 
         std::unique_ptr<ParameterHost> host (newBusHost());
         Modules solo (host->tree), chain (host->tree);
@@ -266,8 +283,9 @@ TEST (BusModules, RandomSettingsRatesAndBlocksGiveFiniteNormalOutput)
         {
             // Ends of the ranges often, where the faults live.
             for (auto* parameter : host->getParameters())
-                parameter->setValueNotifyingHost (chance (0.3f) ? (chance (0.5f) ? 0.0f : 1.0f) : unit (random));
-            for (auto* modules : { &solo, &chain })
+                parameter->setValueNotifyingHost (chance (0.3f) ? (chance (0.5f) ? 0.0f : 1.0f)
+                                                                : unit (random));
+            for (auto* modules : {&solo, &chain})
             {
                 modules->input.bypassed = chance (0.15f);
                 modules->compressor.bypassed = chance (0.15f);
@@ -283,7 +301,9 @@ TEST (BusModules, RandomSettingsRatesAndBlocksGiveFiniteNormalOutput)
 
         for (int done = 0; done < (int) (0.3 * rate);)
         {
-            const int n = chance (0.05f) ? 0 : chance (0.8f) ? 1 + (int) (random() % 1024) : 1 + (int) (random() % 4096);
+            const int n = chance (0.05f)  ? 0
+                          : chance (0.8f) ? 1 + (int) (random() % 1024)
+                                          : 1 + (int) (random() % 4096);
             if (chance (0.2f))
                 randomise();
 
@@ -298,12 +318,24 @@ TEST (BusModules, RandomSettingsRatesAndBlocksGiveFiniteNormalOutput)
                 {
                     switch (kind)
                     {
-                        case 0: x[i] = 0.0f; break;
-                        case 1: x[i] = amplitude * (2.0f * unit (random) - 1.0f); break;
-                        case 2: x[i] = amplitude * std::sin (6.2831853f * hz * (float) (done + i) / (float) rate); break;
-                        case 3: x[i] = amplitude; break;
-                        case 4: x[i] = (random() % 97 == 0) ? amplitude : 0.0f; break;
-                        default: x[i] = 1e-39f * (2.0f * unit (random) - 1.0f); break;
+                        case 0:
+                            x[i] = 0.0f;
+                            break;
+                        case 1:
+                            x[i] = amplitude * (2.0f * unit (random) - 1.0f);
+                            break;
+                        case 2:
+                            x[i] = amplitude * std::sin (6.2831853f * hz * (float) (done + i) / (float) rate);
+                            break;
+                        case 3:
+                            x[i] = amplitude;
+                            break;
+                        case 4:
+                            x[i] = (random() % 97 == 0) ? amplitude : 0.0f;
+                            break;
+                        default:
+                            x[i] = 1e-39f * (2.0f * unit (random) - 1.0f);
+                            break;
                     }
                 }
             }
@@ -329,10 +361,11 @@ TEST (BusModules, RandomSettingsRatesAndBlocksGiveFiniteNormalOutput)
                             << done + i << " of channel " << c;
                     }
 
-            for (auto* modules : { &solo, &chain })
+            for (auto* modules : {&solo, &chain})
             {
                 ASSERT_TRUE (std::isfinite (modules->input.publishedDrive.load()));
-                ASSERT_TRUE (std::isfinite (modules->compressor.publishedInputLevel.load())) << "at sample " << done;
+                ASSERT_TRUE (std::isfinite (modules->compressor.publishedInputLevel.load()))
+                    << "at sample " << done;
                 ASSERT_TRUE (std::isfinite (modules->compressor.publishedGain.load()));
                 ASSERT_TRUE (std::isfinite (modules->output.publishedOutputLevel.load()));
                 ASSERT_TRUE (std::isfinite (modules->output.publishedGain.load()));

@@ -36,7 +36,9 @@ Signal sine (double frequency, double sampleRate, int numSamples, float amplitud
 {
     Signal s ((size_t) numSamples);
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / sampleRate + phase);
+        s[i] = amplitude *
+               (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / sampleRate +
+                                 phase);
     return s;
 }
 
@@ -61,7 +63,8 @@ Signal operator+ (const Signal& a, const Signal& b)
     return s;
 }
 
-Signal run (const std::function<void (juce::AudioBuffer<float>&)>& process, const Signal& input, int blockSize)
+Signal run (const std::function<void (juce::AudioBuffer<float>&)>& process, const Signal& input,
+            int blockSize)
 {
     Signal output (input);
     for (size_t start = 0; start < output.size(); start += (size_t) blockSize)

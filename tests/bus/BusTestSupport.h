@@ -51,7 +51,8 @@ Signal concat (std::initializer_list<Signal> parts);
 Signal operator+ (const Signal& a, const Signal& b);
 
 // Runs a mono signal through process in consecutive blocks of blockSize, returning the output.
-Signal run (const std::function<void (juce::AudioBuffer<float>&)>& process, const Signal& input, int blockSize);
+Signal run (const std::function<void (juce::AudioBuffer<float>&)>& process, const Signal& input,
+            int blockSize);
 
 template <typename Module>
 Signal run (Module& module, const Signal& input, int blockSize = 512)

@@ -14,8 +14,8 @@ constexpr double kRate = 48000.0;
 
 struct CompressorTest : ::testing::Test
 {
-    ParameterHost host { &Compressor::addParameters };
-    Compressor compressor { host.tree };
+    ParameterHost host{&Compressor::addParameters};
+    Compressor compressor{host.tree};
 
     void SetUp() override { compressor.prepare (kRate, 512); }
 
@@ -51,14 +51,14 @@ TEST_F (CompressorTest, SettlesOnTheApproximatedCurve)
     };
 
     const Case cases[] = {
-        { "DC 0.5 at -30 dB, 2:1", true, 0.5f, -30.0f, 2.0f, 0.0f, 0.25214f, 2e-5f },
-        { "DC 1.0 at -20 dB, 4:1", true, 1.0f, -20.0f, 4.0f, 0.0f, 0.18857f, 2e-5f },
-        { "1 kHz sine peaking at 1.0, -20 dB, 4:1", false, 1.0f, -20.0f, 4.0f, 0.0f, 0.18857f, 2e-5f },
-        { "makeup applies after the reduction", true, 0.5f, -30.0f, 2.0f, 6.0f, 0.25214f * 1.9952623f, 5e-5f },
+        {"DC 0.5 at -30 dB, 2:1", true, 0.5f, -30.0f, 2.0f, 0.0f, 0.25214f, 2e-5f},
+        {"DC 1.0 at -20 dB, 4:1", true, 1.0f, -20.0f, 4.0f, 0.0f, 0.18857f, 2e-5f},
+        {"1 kHz sine peaking at 1.0, -20 dB, 4:1", false, 1.0f, -20.0f, 4.0f, 0.0f, 0.18857f, 2e-5f},
+        {"makeup applies after the reduction", true, 0.5f, -30.0f, 2.0f, 6.0f, 0.25214f * 1.9952623f, 5e-5f},
         // The makeup's smoothing settles a few ulps short of 1.
-        { "ratio 1 never reduces", true, 1.0f, -60.0f, 1.0f, 0.0f, 1.0f, 1e-6f },
-        { "a steady level at the threshold is left alone", true, 0.1f, -20.0f, 10.0f, 0.0f, 1.0f, 1e-6f },
-        { "below the threshold", false, 0.05f, -20.0f, 10.0f, 0.0f, 1.0f, 1e-6f },
+        {"ratio 1 never reduces", true, 1.0f, -60.0f, 1.0f, 0.0f, 1.0f, 1e-6f},
+        {"a steady level at the threshold is left alone", true, 0.1f, -20.0f, 10.0f, 0.0f, 1.0f, 1e-6f},
+        {"below the threshold", false, 0.05f, -20.0f, 10.0f, 0.0f, 1.0f, 1e-6f},
     };
 
     for (const auto& c : cases)
@@ -97,12 +97,12 @@ TEST_F (CompressorTest, AttackReleaseAndHoldKeepTheirTimes)
     };
 
     const Case cases[] = {
-        { "1 ms attack", attackTime, 1.0f, 100.0f, 1.0, 0.1 },
-        { "10 ms attack", attackTime, 10.0f, 100.0f, 10.0, 0.1 },
-        { "100 ms attack", attackTime, 100.0f, 100.0f, 100.0, 0.2 },
-        { "50 ms release", releaseTime, 1.0f, 50.0f, 50.0, 1.0 },
-        { "400 ms release", releaseTime, 1.0f, 400.0f, 400.0, 8.0 },
-        { "hold of 5 ln 2.781828 ms", holdTime, 1.0f, 5.0f, 5.116, 0.1 },
+        {"1 ms attack", attackTime, 1.0f, 100.0f, 1.0, 0.1},
+        {"10 ms attack", attackTime, 10.0f, 100.0f, 10.0, 0.1},
+        {"100 ms attack", attackTime, 100.0f, 100.0f, 100.0, 0.2},
+        {"50 ms release", releaseTime, 1.0f, 50.0f, 50.0, 1.0},
+        {"400 ms release", releaseTime, 1.0f, 400.0f, 400.0, 8.0},
+        {"hold of 5 ln 2.781828 ms", holdTime, 1.0f, 5.0f, 5.116, 0.1},
     };
 
     for (const auto& c : cases)
@@ -116,7 +116,8 @@ TEST_F (CompressorTest, AttackReleaseAndHoldKeepTheirTimes)
 
         // Quiet, then a loud second, then quiet again; the quiet level is far below threshold.
         const size_t jump = 24000, drop = jump + 48000;
-        const auto input = concat ({ constant (0.001f, (int) jump), constant (1.0f, 48000), constant (0.001f, 48000) });
+        const auto input =
+            concat ({constant (0.001f, (int) jump), constant (1.0f, 48000), constant (0.001f, 48000)});
         const auto output = run (fresh, input);
 
         // The gain reaches each detector step's target on the 4th sample (indices 3 mod 4).
@@ -166,9 +167,9 @@ TEST_F (CompressorTest, SidechainHighPassKeepsLowsOutOfTheDetector)
     // A 50 Hz tone 10 dB over a -20 dB threshold at 4:1: about 7.5 dB of reduction when the
     // detector sees it, none when a 200 Hz high-pass takes it 24 dB down.
     const Case cases[] = {
-        { "high-pass off", false, 200.0f, 7.5, 0.6, 0.33f },
-        { "high-pass at 20 Hz", true, 20.0f, 7.3, 0.6, 0.33f },
-        { "high-pass at 200 Hz", true, 200.0f, 0.0, 1e-4, 0.03f },
+        {"high-pass off", false, 200.0f, 7.5, 0.6, 0.33f},
+        {"high-pass at 20 Hz", true, 20.0f, 7.3, 0.6, 0.33f},
+        {"high-pass at 200 Hz", true, 200.0f, 0.0, 1e-4, 0.03f},
     };
 
     for (const auto& c : cases)
@@ -194,7 +195,7 @@ TEST_F (CompressorTest, SidechainHighPassKeepsLowsOutOfTheDetector)
 
 TEST_F (CompressorTest, SidechainHighPassStaysStableAtLowSampleRates)
 {
-    for (const double rate : { 8000.0, 22050.0, 32000.0, 44100.0 })
+    for (const double rate : {8000.0, 22050.0, 32000.0, 44100.0})
     {
         SCOPED_TRACE (rate);
         setCurve (-30.0f, 4.0f);
@@ -203,7 +204,8 @@ TEST_F (CompressorTest, SidechainHighPassStaysStableAtLowSampleRates)
         compressor.prepare (rate, 512);
 
         // Bright material, so that a high-pass near Nyquist still feeds the detector.
-        const auto input = sine (0.4 * rate, rate, 2 * (int) rate, 0.5f) + sine (100.0, rate, 2 * (int) rate, 0.3f);
+        const auto input =
+            sine (0.4 * rate, rate, 2 * (int) rate, 0.5f) + sine (100.0, rate, 2 * (int) rate, 0.3f);
         const auto output = run (compressor, input);
 
         for (const float y : output)
@@ -260,7 +262,7 @@ TEST_F (CompressorTest, MetersPublishAtTheEndOfEveryBlock)
     EXPECT_LT (meter (Compressor::reductionMeterId), 0.01f);
 
     // The published input level is not clamped; the host meter is.
-    run (compressor, concat ({ constant (0.0f, 100), constant (2.0f, 1), constant (0.0f, 10) }), 111);
+    run (compressor, concat ({constant (0.0f, 100), constant (2.0f, 1), constant (0.0f, 10)}), 111);
     EXPECT_FLOAT_EQ (compressor.publishedInputLevel.load(), 2.0f);
     EXPECT_FLOAT_EQ (meter (Compressor::inputMeterId), 1.0f);
     EXPECT_NEAR (meter (Compressor::reductionMeterId), 1.0f - compressor.publishedGain.load(), 1e-6f);
@@ -275,9 +277,10 @@ TEST_F (CompressorTest, InputPeakFallsOncePerPublishingPeriod)
         double dbPerSecond;
     };
 
-    const Case cases[] = {
-        { 48000, 1024, 64, -20.0 }, { 64000, 1024, 64, -20.0 }, { 64001, 2048, 128, -10.0 }, { 96000, 2048, 128, -10.0 }
-    };
+    const Case cases[] = {{48000, 1024, 64, -20.0},
+                          {64000, 1024, 64, -20.0},
+                          {64001, 2048, 128, -10.0},
+                          {96000, 2048, 128, -10.0}};
 
     for (const auto& c : cases)
     {
@@ -285,7 +288,8 @@ TEST_F (CompressorTest, InputPeakFallsOncePerPublishingPeriod)
         compressor.prepare (c.rate, c.publishPeriod);
 
         // One peak at the start, then silence; the level falls at each period's first sample.
-        run (compressor, concat ({ constant (1.0f, 1), constant (0.0f, c.publishPeriod - 1) }), c.publishPeriod);
+        run (compressor, concat ({constant (1.0f, 1), constant (0.0f, c.publishPeriod - 1)}),
+             c.publishPeriod);
         const float first = compressor.publishedInputLevel.load();
         const int periods = (int) (c.rate / c.publishPeriod);
         run (compressor, constant (0.0f, periods * c.publishPeriod), c.publishPeriod);
@@ -313,7 +317,7 @@ TEST_F (CompressorTest, BlockTailsShorterThanADetectorStepGoUndetected)
 
     // Detector steps fall on samples 0, 4, 8 ... of each block and take the samples since the
     // previous step; what follows a block's last step is dropped.
-    const Case cases[] = { { 6, 5, false }, { 8, 7, false }, { 9, 5, true }, { 12, 8, true } };
+    const Case cases[] = {{6, 5, false}, {8, 7, false}, {9, 5, true}, {12, 8, true}};
 
     for (const auto& c : cases)
     {

@@ -16,8 +16,8 @@ constexpr double kRate = 48000.0;
 // An equaliser on its own parameter tree, so that runs can be compared side by side.
 struct Rig
 {
-    ParameterHost host { &Equalizer::addParameters };
-    Equalizer equalizer { host.tree };
+    ParameterHost host{&Equalizer::addParameters};
+    Equalizer equalizer{host.tree};
 
     explicit Rig (double rate = kRate) { equalizer.prepare (rate, 512); }
 };
@@ -43,7 +43,7 @@ float maxDifference (const Signal& a, const Signal& b, size_t from, size_t to)
 
 TEST (Equalizer, IsTransparentAtZeroDecibelsFromTheFirstSample)
 {
-    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    for (const double rate : {44100.0, 48000.0, 96000.0})
     {
         SCOPED_TRACE (rate);
         Rig rig (rate);
@@ -64,15 +64,15 @@ TEST (Equalizer, EachBandActsWhereItShould)
     };
 
     const Case cases[] = {
-        { "hi boost, top", Equalizer::hiGainId, 9.0f, 20000.0, 8.7, 0.3 },
-        { "hi boost, lows untouched", Equalizer::hiGainId, 9.0f, 100.0, 0.0, 0.05 },
-        { "hi cut, top", Equalizer::hiGainId, -9.0f, 20000.0, -8.7, 0.3 },
-        { "mid boost at 800 Hz", Equalizer::midGainId, 9.0f, 800.0, 9.0, 0.02 },
-        { "mid cut at 800 Hz", Equalizer::midGainId, -9.0f, 800.0, -9.0, 0.02 },
-        { "mid boost, lows untouched", Equalizer::midGainId, 9.0f, 20.0, 0.0, 0.1 },
-        { "low boost, bottom", Equalizer::lowGainId, 9.0f, 20.0, 8.9, 0.1 },
-        { "low cut, bottom", Equalizer::lowGainId, -9.0f, 20.0, -8.9, 0.1 },
-        { "low boost, top untouched", Equalizer::lowGainId, 9.0f, 10000.0, 0.0, 0.05 },
+        {"hi boost, top", Equalizer::hiGainId, 9.0f, 20000.0, 8.7, 0.3},
+        {"hi boost, lows untouched", Equalizer::hiGainId, 9.0f, 100.0, 0.0, 0.05},
+        {"hi cut, top", Equalizer::hiGainId, -9.0f, 20000.0, -8.7, 0.3},
+        {"mid boost at 800 Hz", Equalizer::midGainId, 9.0f, 800.0, 9.0, 0.02},
+        {"mid cut at 800 Hz", Equalizer::midGainId, -9.0f, 800.0, -9.0, 0.02},
+        {"mid boost, lows untouched", Equalizer::midGainId, 9.0f, 20.0, 0.0, 0.1},
+        {"low boost, bottom", Equalizer::lowGainId, 9.0f, 20.0, 8.9, 0.1},
+        {"low cut, bottom", Equalizer::lowGainId, -9.0f, 20.0, -8.9, 0.1},
+        {"low boost, top untouched", Equalizer::lowGainId, 9.0f, 10000.0, 0.0, 0.05},
     };
 
     for (const auto& c : cases)
@@ -94,7 +94,7 @@ TEST (Equalizer, HiFrequencyMovesTheShelf)
     double gainDb[2];
     int k = 0;
 
-    for (const float hz : { 900.0f, 13000.0f })
+    for (const float hz : {900.0f, 13000.0f})
     {
         Rig rig;
         rig.host.set (Equalizer::hiGainId, 9.0f);
@@ -126,26 +126,26 @@ TEST (Equalizer, ChangesGlideInsteadOfStepping)
     };
 
     const Case cases[] = {
-        { "bypass fades the bands out", boosted, [] (Rig& r) { r.equalizer.bypassed = true; }, 0.07f },
-        { "leaving bypass fades them back in",
-          [boosted] (Rig& r)
-          {
-              boosted (r);
-              r.equalizer.bypassed = true;
-          },
-          [] (Rig& r) { r.equalizer.bypassed = false; }, 0.07f },
-        { "a 9 dB gain change", [] (Rig&) {}, [] (Rig& r) { r.host.set (Equalizer::hiGainId, 9.0f); }, 0.1f },
-        { "hi frequency from 900 Hz to 13 kHz",
-          [] (Rig& r)
-          {
-              r.host.set (Equalizer::hiGainId, 9.0f);
-              r.host.set (Equalizer::hiFreqId, 900.0f);
-          },
-          [] (Rig& r) { r.host.set (Equalizer::hiFreqId, 13000.0f); }, 0.4f },
+        {"bypass fades the bands out", boosted, [] (Rig& r) { r.equalizer.bypassed = true; }, 0.07f},
+        {"leaving bypass fades them back in",
+         [boosted] (Rig& r)
+         {
+             boosted (r);
+             r.equalizer.bypassed = true;
+         },
+         [] (Rig& r) { r.equalizer.bypassed = false; }, 0.07f},
+        {"a 9 dB gain change", [] (Rig&) {}, [] (Rig& r) { r.host.set (Equalizer::hiGainId, 9.0f); }, 0.1f},
+        {"hi frequency from 900 Hz to 13 kHz",
+         [] (Rig& r)
+         {
+             r.host.set (Equalizer::hiGainId, 9.0f);
+             r.host.set (Equalizer::hiFreqId, 900.0f);
+         },
+         [] (Rig& r) { r.host.set (Equalizer::hiFreqId, 13000.0f); }, 0.4f},
     };
 
-    const auto input = sine (100.0, kRate, 120000, 0.3f) + sine (800.0, kRate, 120000, 0.3f)
-                       + sine (6000.0, kRate, 120000, 0.3f);
+    const auto input = sine (100.0, kRate, 120000, 0.3f) + sine (800.0, kRate, 120000, 0.3f) +
+                       sine (6000.0, kRate, 120000, 0.3f);
     const size_t changeAt = 48000; // a block start and a control tick
     const size_t end = input.size();
 
@@ -153,7 +153,7 @@ TEST (Equalizer, ChangesGlideInsteadOfStepping)
     {
         SCOPED_TRACE (c.what);
         Rig unchanged, changed, alwaysNew;
-        for (auto* rig : { &unchanged, &changed, &alwaysNew })
+        for (auto* rig : {&unchanged, &changed, &alwaysNew})
             c.before (*rig);
         c.change (alwaysNew);
 
@@ -163,7 +163,7 @@ TEST (Equalizer, ChangesGlideInsteadOfStepping)
         c.change (changed);
         const auto c2 = run ([&] (juce::AudioBuffer<float>& b) { changed.equalizer.process (b); },
                              Signal (input.begin() + (long) changeAt, input.end()), 480);
-        const auto b = concat ({ c1, c2 });
+        const auto b = concat ({c1, c2});
         const auto n = run (alwaysNew.equalizer, input, 480);
 
         const float finalChange = maxDifference (a, n, end - 12000, end);
@@ -182,7 +182,7 @@ TEST (Equalizer, ControlTicksFollowTheSampleRate)
         size_t period;
     };
 
-    const Case cases[] = { { 48000, 64 }, { 64000, 64 }, { 64001, 128 }, { 88200, 128 } };
+    const Case cases[] = {{48000, 64}, {64000, 64}, {64001, 128}, {88200, 128}};
 
     for (const auto& c : cases)
     {

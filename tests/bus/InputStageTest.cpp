@@ -11,8 +11,8 @@ constexpr double kRate = 48000.0;
 
 struct InputStageTest : ::testing::Test
 {
-    ParameterHost host { &InputStage::addParameters };
-    InputStage stage { host.tree };
+    ParameterHost host{&InputStage::addParameters};
+    InputStage stage{host.tree};
 
     void SetUp() override { stage.prepare (kRate, 512); }
 };
@@ -26,15 +26,15 @@ TEST (InputStageSaturator, BendsBelowTheKneeAndHoldsBeyondIt)
     };
 
     const Case cases[] = {
-        { 0.0f, 0.0f, 0.0f },
-        { 0.75f, 0.6875f, 0.0625f },
-        { 1.0f, 1.0f - 4.0f / 27.0f, 4.0f / 27.0f },
-        { -1.0f, -1.0f + 4.0f / 27.0f, 4.0f / 27.0f },
-        { 1.5f, 1.0f, 0.5f },     // the knee, reached continuously
-        { 1.5001f, 1.0f, 0.5f },  // just past it
-        { -1.5001f, -1.0f, 0.5f },
-        { 40.0f, 1.0f, 0.5f },
-        { -40.0f, -1.0f, 0.5f },
+        {0.0f, 0.0f, 0.0f},
+        {0.75f, 0.6875f, 0.0625f},
+        {1.0f, 1.0f - 4.0f / 27.0f, 4.0f / 27.0f},
+        {-1.0f, -1.0f + 4.0f / 27.0f, 4.0f / 27.0f},
+        {1.5f, 1.0f, 0.5f},    // the knee, reached continuously
+        {1.5001f, 1.0f, 0.5f}, // just past it
+        {-1.5001f, -1.0f, 0.5f},
+        {40.0f, 1.0f, 0.5f},
+        {-40.0f, -1.0f, 0.5f},
     };
 
     for (const auto& c : cases)
@@ -57,20 +57,15 @@ TEST (InputStageSaturator, AirShelvesComeInOneAfterAnother)
     // The ramps end where the next begins; w = 4/27 |u|^3 for saturator peaks |u| of 0.375,
     // 0.53, 0.75, 1.06 and 1.5.
     const Case cases[] = {
-        { 0.0f, { 0, 0, 0, 0 } },
-        { 0.0078125f, { 0, 0, 0, 0 } },
-        { 0.015f, { 0.503f, 0, 0, 0 } },
-        { 0.0221f, { 1, 0, 0, 0 } },
-        { 0.04f, { 1, 0.443f, 0, 0 } },
-        { 0.0625f, { 1, 1, 0, 0 } },
-        { 0.1768f, { 1, 1, 1, 0 } },
-        { 0.3f, { 1, 1, 1, 0.381f } },
-        { 0.5f, { 1, 1, 1, 1 } },
+        {0.0f, {0, 0, 0, 0}},    {0.0078125f, {0, 0, 0, 0}}, {0.015f, {0.503f, 0, 0, 0}},
+        {0.0221f, {1, 0, 0, 0}}, {0.04f, {1, 0.443f, 0, 0}}, {0.0625f, {1, 1, 0, 0}},
+        {0.1768f, {1, 1, 1, 0}}, {0.3f, {1, 1, 1, 0.381f}},  {0.5f, {1, 1, 1, 1}},
     };
 
     for (const auto& c : cases)
         for (int s = 0; s < InputStage::kNumAirShelves; ++s)
-            EXPECT_NEAR (InputStage::airShelfAmount (s, c.w), c.amounts[s], 2e-3f) << "w " << c.w << ", shelf " << s;
+            EXPECT_NEAR (InputStage::airShelfAmount (s, c.w), c.amounts[s], 2e-3f)
+                << "w " << c.w << ", shelf " << s;
 }
 
 TEST_F (InputStageTest, WithTheDrivePathOffOnlyTheTrimActsAndGlides)
@@ -83,9 +78,9 @@ TEST_F (InputStageTest, WithTheDrivePathOffOnlyTheTrimActsAndGlides)
     };
 
     const Case cases[] = {
-        { "drive off, trim cut", false, false, -6.0f, 0.50118723f },
-        { "drive off, trim boost", false, false, 12.0f, 3.9810717f },
-        { "drive on but bypassed: the trim goes to unity", true, true, -6.0f, 1.0f },
+        {"drive off, trim cut", false, false, -6.0f, 0.50118723f},
+        {"drive off, trim boost", false, false, 12.0f, 3.9810717f},
+        {"drive on but bypassed: the trim goes to unity", true, true, -6.0f, 1.0f},
     };
 
     for (const auto& c : cases)
@@ -137,7 +132,8 @@ TEST_F (InputStageTest, HardDriveClipsAndDarkensTheTopThenTheMeterFalls)
     const auto probe = sine (500.0, kRate, 480, 0.01f) + sine (12000.0, kRate, 480, 0.01f);
     const auto toneRatioDb = [] (const Signal& s, size_t from)
     {
-        return toDb (toneAmplitude (s, 12000.0, kRate, from, from + 480) / toneAmplitude (s, 500.0, kRate, from, from + 480));
+        return toDb (toneAmplitude (s, 12000.0, kRate, from, from + 480) /
+                     toneAmplitude (s, 500.0, kRate, from, from + 480));
     };
 
     const auto freshOutput = run (stage, probe);
@@ -146,7 +142,7 @@ TEST_F (InputStageTest, HardDriveClipsAndDarkensTheTopThenTheMeterFalls)
 
     stage.prepare (kRate, 512);
     const auto loud = sine (1000.0, kRate, 48000, 1.0f);
-    const auto output = run (stage, concat ({ loud, probe }));
+    const auto output = run (stage, concat ({loud, probe}));
 
     EXPECT_GT (stage.publishedDrive.load(), 0.9f);
     EXPECT_LT (peak (output, 24000, 48000), 1.0f);
@@ -166,7 +162,7 @@ TEST_F (InputStageTest, TicksAndPublishingFollowTheSampleRate)
         size_t controlPeriod, publishPeriod;
     };
 
-    const Case cases[] = { { 48000, 64, 1024 }, { 64000, 64, 1024 }, { 64001, 128, 2048 }, { 96000, 128, 2048 } };
+    const Case cases[] = {{48000, 64, 1024}, {64000, 64, 1024}, {64001, 128, 2048}, {96000, 128, 2048}};
 
     for (const auto& c : cases)
     {
@@ -189,7 +185,7 @@ TEST_F (InputStageTest, TicksAndPublishingFollowTheSampleRate)
         const auto loud = sine (1000.0, c.rate, 4 * (int) c.publishPeriod, 1.0f);
         for (const float x : loud)
         {
-            run (stage, { x }, 1);
+            run (stage, {x}, 1);
             meter.push_back (stage.publishedDrive.load());
         }
         const auto published = changes (meter, 1);

@@ -14,8 +14,8 @@ constexpr double kRate = 48000.0;
 
 struct OutputStageTest : ::testing::Test
 {
-    ParameterHost host { &OutputStage::addParameters };
-    OutputStage stage { host.tree };
+    ParameterHost host{&OutputStage::addParameters};
+    OutputStage stage{host.tree};
 
     void SetUp() override { stage.prepare (kRate, 512); }
 };
@@ -33,13 +33,14 @@ TEST_F (OutputStageTest, LimitsPeaksNearMinusTwoDecibels)
     };
 
     const Case cases[] = {
-        { "full scale: instant attack, approximated threshold", 0.0f, 1.0f, true, false, 0.834f, 1e-3f, 0.834f },
-        { "+4 dB trim drives it harder", 4.0f, 1.0f, true, false, 0.824f, 1e-3f, 0.52f },
-        { "just over where it engages", 0.0f, 0.83f, true, false, 0.8212f, 1e-3f, 0.9895f },
-        { "just under: untouched", 0.0f, 0.81f, true, false, 0.81f, 1e-6f, 1.0f },
-        { "-24 dB trim keeps it idle", -24.0f, 1.0f, true, false, 0.0630957f, 1e-6f, 1.0f },
-        { "limiter off passes the trimmed input", 0.0f, 1.0f, false, false, 1.0f, 1e-6f, 1.0f },
-        { "bypassed: unity trim, no limiting", -6.0f, 1.0f, true, true, 1.0f, 1e-6f, 1.0f },
+        {"full scale: instant attack, approximated threshold", 0.0f, 1.0f, true, false, 0.834f, 1e-3f,
+         0.834f},
+        {"+4 dB trim drives it harder", 4.0f, 1.0f, true, false, 0.824f, 1e-3f, 0.52f},
+        {"just over where it engages", 0.0f, 0.83f, true, false, 0.8212f, 1e-3f, 0.9895f},
+        {"just under: untouched", 0.0f, 0.81f, true, false, 0.81f, 1e-6f, 1.0f},
+        {"-24 dB trim keeps it idle", -24.0f, 1.0f, true, false, 0.0630957f, 1e-6f, 1.0f},
+        {"limiter off passes the trimmed input", 0.0f, 1.0f, false, false, 1.0f, 1e-6f, 1.0f},
+        {"bypassed: unity trim, no limiting", -6.0f, 1.0f, true, true, 1.0f, 1e-6f, 1.0f},
     };
 
     for (const auto& c : cases)
@@ -83,9 +84,9 @@ TEST_F (OutputStageTest, ReleaseLengthensWhileItKeepsLimiting)
 
     // The ramp crosses its middle after 0.2 s net of limiting and falls back 0.2 s after it stops.
     const Case cases[] = {
-        { "a short burst recovers with 225 ms", 0.1, releaseTime, 225.0, 2.0 },
-        { "a long passage recovers with 300 ms", 1.0, releaseTime, 300.0, 3.0 },
-        { "the level is held after the last peak", 0.1, holdTime, 5.116, 0.05 },
+        {"a short burst recovers with 225 ms", 0.1, releaseTime, 225.0, 2.0},
+        {"a long passage recovers with 300 ms", 1.0, releaseTime, 300.0, 3.0},
+        {"the level is held after the last peak", 0.1, holdTime, 5.116, 0.05},
     };
 
     for (const auto& c : cases)
@@ -95,8 +96,8 @@ TEST_F (OutputStageTest, ReleaseLengthensWhileItKeepsLimiting)
 
         // Quiet DC well below the threshold shows the gain; the loud DC drives the limiter.
         const size_t burstStart = 48000, burstEnd = burstStart + (size_t) (c.burstSeconds * kRate);
-        const auto input = concat ({ constant (0.1f, (int) burstStart), constant (1.0f, (int) (burstEnd - burstStart)),
-                                     constant (0.1f, 48000) });
+        const auto input = concat ({constant (0.1f, (int) burstStart),
+                                    constant (1.0f, (int) (burstEnd - burstStart)), constant (0.1f, 48000)});
         const auto output = run (stage, input);
         const auto reductionAt = [&] (size_t i) { return -Dynamics::fastLog2 (output[i] / input[i]); };
 
@@ -127,9 +128,9 @@ TEST_F (OutputStageTest, FadesInAfterPrepare)
     EXPECT_NEAR (stage.publishedGain.load(), 0.0144f, 1e-6f);
 
     // The trim gain starts at 0 and moves 5 % of the way to 1 at each control tick.
-    const auto output = concat ({ first, run (stage, constant (0.5f, 64 * 59)) });
+    const auto output = concat ({first, run (stage, constant (0.5f, 64 * 59))});
 
-    for (const size_t tick : { 0u, 1u, 10u, 58u })
+    for (const size_t tick : {0u, 1u, 10u, 58u})
     {
         const float expected = 1.0f - std::pow (0.95f, (float) tick + 1.0f);
         EXPECT_NEAR (output[tick * 64] / 0.5f, expected, 1e-5f) << "tick " << tick;
@@ -148,7 +149,7 @@ TEST_F (OutputStageTest, TicksAndPublishingFollowTheSampleRate)
         size_t controlPeriod, publishPeriod;
     };
 
-    const Case cases[] = { { 48000, 64, 1024 }, { 64000, 64, 1024 }, { 64001, 128, 2048 }, { 96000, 128, 2048 } };
+    const Case cases[] = {{48000, 64, 1024}, {64000, 64, 1024}, {64001, 128, 2048}, {96000, 128, 2048}};
 
     for (const auto& c : cases)
     {
@@ -159,7 +160,7 @@ TEST_F (OutputStageTest, TicksAndPublishingFollowTheSampleRate)
         Signal output, needle;
         for (int i = 0; i < 3 * (int) c.publishPeriod; ++i)
         {
-            output.push_back (run (stage, { 0.25f }, 1)[0]);
+            output.push_back (run (stage, {0.25f}, 1)[0]);
             needle.push_back (stage.publishedOutputLevel.load());
         }
 
