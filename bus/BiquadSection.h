@@ -32,12 +32,14 @@ struct BiquadSection
     // coefficients. Called at control rate only.
     void design() noexcept;
 
-    // Transposed direct form II; state[0] and state[1] are the channel's s1 and s2.
-    inline float processSample (float x, float* state) const noexcept
+    // Transposed direct form II with the channel's state pair. Sample is a float or a vector of
+    // floats (several channels at once, lane by lane).
+    template <typename Sample>
+    Sample processSample (Sample x, Sample& s1, Sample& s2) const noexcept
     {
-        const float y = b0 * x + state[0];
-        state[0] = (b1 * x + fb1 * y) + state[1];
-        state[1] = b2 * x + fb2 * y;
+        const Sample y = b0 * x + s1;
+        s1 = (b1 * x + fb1 * y) + s2;
+        s2 = b2 * x + fb2 * y;
         return y;
     }
 

@@ -134,6 +134,15 @@ void Compressor::process (juce::AudioBuffer<float>& buffer) noexcept
     float p = kPeakPowerFloor;
     float peak = inputPeak;
 
+    // Channel pairs keep maxima of their own, folded in before each use; max is exact, so the
+    // order of folding changes nothing.
+    Lanes::Pair pairP{}, pairPeak{};
+    const auto fold = [] (Lanes::Pair& pair, float& into)
+    {
+        into = std::max (Lanes::maxOfLanes (pair), into);
+        pair = Lanes::Pair{};
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
         const auto k = counter;
@@ -152,22 +161,37 @@ void Compressor::process (juce::AudioBuffer<float>& buffer) noexcept
             sidechainFilter.design();
 
             if (k == 0)
+            {
+                fold (pairPeak, peak);
                 peak = peak * peakFall + kAntiDenormal;
+            }
         }
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const float x = channels[c][i];
-            input[c] = x;
-            const float y = sidechainFilter.processSample (x, sidechainState[(size_t) c].data());
-            const float v = x * sidechainFilter.dry + y * sidechainFilter.wet;
-            p = std::max (v * v, p);
-            peak = std::max (std::abs (v), peak);
-        }
+        Lanes::forChannels (numChannels,
+                            [&] (int c, auto lanes)
+                            {
+                                using T = decltype (lanes);
+                                const T x = Lanes::gather<T> (channels, c, i);
+                                Lanes::store (input + c, x);
+                                const T y = Lanes::run (sidechainFilter, x, sidechainState, c);
+                                const T v = x * sidechainFilter.dry + y * sidechainFilter.wet;
+
+                                if constexpr (std::is_same_v<T, float>)
+                                {
+                                    p = std::max (v * v, p);
+                                    peak = std::max (std::abs (v), peak);
+                                }
+                                else
+                                {
+                                    pairP = Lanes::max (v * v, pairP);
+                                    pairPeak = Lanes::max (Lanes::abs (v), pairPeak);
+                                }
+                            });
 
         // Counted within the block; the last 1 to 3 samples of an odd-sized block go undetected.
         if ((i & 3) == 0)
         {
+            fold (pairP, p);
             peakHoldStep (p, holdDecay, hold, level);
 
             float r = (0.5f * fastLog2 (level) - thresholdLog2) * slope;
@@ -194,6 +218,7 @@ void Compressor::process (juce::AudioBuffer<float>& buffer) noexcept
         counter = (k + 1) & publishMask;
     }
 
+    fold (pairPeak, peak);
     inputPeak = peak;
     publishedInputLevel.store (peak, std::memory_order_relaxed);
     publishedGain.store (minGain, std::memory_order_relaxed);

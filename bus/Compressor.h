@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BiquadSection.h"
+#include "ChannelLanes.h"
 #include "ControlRate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 
 namespace Tessark
@@ -69,7 +69,7 @@ private:
     std::uint32_t publishMask = 1023;
     std::uint32_t counter = 0;
     BiquadSection sidechainFilter;
-    std::array<std::array<float, 2>, kMaxChannels> sidechainState{};
+    Lanes::SectionState sidechainState;
     float peakFall = 1.0f;
     // The high-pass is designed below this, whatever its parameter says.
     float maxSidechainFrequency = 0.0f;

@@ -127,17 +127,17 @@ void Equalizer::process (juce::AudioBuffer<float>& buffer) noexcept
             }
         }
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const float x = channels[c][i];
-            const float x1 =
-                hiBand.processSample (x, bandStates[0][(size_t) c].data()) * hiBand.wet + x * hiBand.dry;
-            const float x2 =
-                x1 * midBand.dry + midBand.processSample (x1, bandStates[1][(size_t) c].data()) * midBand.wet;
-            const float x3 =
-                x2 * lowBand.dry + lowBand.processSample (x2, bandStates[2][(size_t) c].data()) * lowBand.wet;
-            channels[c][i] = x3;
-        }
+        Lanes::forChannels (
+            numChannels,
+            [&] (int c, auto lanes)
+            {
+                using T = decltype (lanes);
+                const T x = Lanes::gather<T> (channels, c, i);
+                const T x1 = Lanes::run (hiBand, x, bandStates[0], c) * hiBand.wet + x * hiBand.dry;
+                const T x2 = x1 * midBand.dry + Lanes::run (midBand, x1, bandStates[1], c) * midBand.wet;
+                const T x3 = x2 * lowBand.dry + Lanes::run (lowBand, x2, bandStates[2], c) * lowBand.wet;
+                Lanes::scatter (channels, c, i, x3);
+            });
 
         ++counter;
     }

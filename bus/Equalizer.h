@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BiquadSection.h"
+#include "ChannelLanes.h"
 #include "ControlRate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -31,7 +32,6 @@ public:
 private:
     static constexpr int kMaxChannels = ControlRate::kMaxChannels;
     static constexpr int kNumBands = 3;
-    using FilterState = std::array<std::array<float, 2>, kMaxChannels>;
 
     std::atomic<float>* hiGainValue;
     std::atomic<float>* hiFreqValue;
@@ -46,7 +46,7 @@ private:
     BiquadSection midBand;
     BiquadSection lowBand;
     std::array<std::int32_t, kNumBands> redesignCountdown{};
-    std::array<FilterState, kNumBands> bandStates{};
+    std::array<Lanes::SectionState, kNumBands> bandStates;
 
     juce::AudioProcessorValueTreeState& parameters;
 

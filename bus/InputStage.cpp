@@ -78,6 +78,18 @@ float InputStage::saturate (float u, float& distortion) noexcept
     return u - c;
 }
 
+Lanes::Pair InputStage::saturate (Lanes::Pair u, Lanes::Pair& distortion) noexcept
+{
+    using Lanes::splat;
+    using Pair = Lanes::Pair;
+    const auto over = u > splat<Pair> (kKnee);
+    const auto under = u < splat<Pair> (-kKnee);
+    const Pair c = kCubicFactor * u * u * u;
+    distortion = (over | under) ? splat<Pair> (kDistortionAtKnee) : Lanes::abs (c);
+    const Pair y = over ? splat<Pair> (1.0f) : u - c;
+    return under ? splat<Pair> (-1.0f) : y;
+}
+
 float InputStage::airShelfAmount (int index, float distortionEnvelope) noexcept
 {
     return std::clamp (kAirShelfSlopes[index] * distortionEnvelope - kAirShelfOffset, 0.0f, 1.0f);
@@ -94,23 +106,24 @@ void InputStage::prepare (double newSampleRate, int) noexcept
     const float sr = static_cast<float> (sampleRate);
     const float inverseSampleRate = 1.0f / sr;
 
-    emphasis.reset (BiquadSection::lowShelfAbove, kEmphasisGainDb, kEmphasisFrequencyHz, 1.0f, kSqrt2,
-                    inverseSampleRate);
-    deEmphasis.reset (BiquadSection::lowShelfAbove, -kEmphasisGainDb, kEmphasisFrequencyHz, 1.0f, kSqrt2,
-                      inverseSampleRate);
-    emphasis.design();
-    deEmphasis.design();
+    auto& path = drivePath;
+    path.emphasis.reset (BiquadSection::lowShelfAbove, kEmphasisGainDb, kEmphasisFrequencyHz, 1.0f, kSqrt2,
+                         inverseSampleRate);
+    path.deEmphasis.reset (BiquadSection::lowShelfAbove, -kEmphasisGainDb, kEmphasisFrequencyHz, 1.0f, kSqrt2,
+                           inverseSampleRate);
+    path.emphasis.design();
+    path.deEmphasis.design();
 
     for (int s = 0; s < kNumAirShelves; ++s)
     {
-        airShelves[(size_t) s].reset (BiquadSection::highShelfBelow, kAirShelfGainDb,
-                                      kAirShelfFrequenciesHz[s], 1.0f, kSqrt2, inverseSampleRate);
-        airShelves[(size_t) s].design();
+        path.airShelves[(size_t) s].reset (BiquadSection::highShelfBelow, kAirShelfGainDb,
+                                           kAirShelfFrequenciesHz[s], 1.0f, kSqrt2, inverseSampleRate);
+        path.airShelves[(size_t) s].design();
     }
 
-    emphasisState = {};
-    deEmphasisState = {};
-    airShelfStates = {};
+    path.emphasisState = {};
+    path.deEmphasisState = {};
+    path.airShelfStates = {};
 
     driveEnvelope = 0.0f;
     fastPeak = 0.0f;
@@ -125,6 +138,29 @@ void InputStage::prepare (double newSampleRate, int) noexcept
     fastCoeffComplement = 1.0f - fastCoeff;
     blendCoeff = std::exp (-1.0f / (kBlendSeconds * sr));
     blendCoeffComplement = 1.0f - blendCoeff;
+}
+
+template <typename T>
+T InputStage::drivePathStep (T x, int c, T& peak, T& maxDist, T& env) noexcept
+{
+    auto& path = drivePath;
+    const T a = Lanes::run (path.emphasis, x * driveGain, path.emphasisState, c);
+    peak = Lanes::max (Lanes::abs (a), peak);
+
+    T dist;
+    const T y = saturate (a * normaliser, dist);
+    maxDist = Lanes::max (dist, maxDist);
+    env = Lanes::max (dist, env);
+
+    T m = driveMakeup * Lanes::run (path.deEmphasis, y, path.deEmphasisState, c);
+
+    for (size_t s = 0; s < (size_t) kNumAirShelves; ++s)
+    {
+        const auto& shelf = path.airShelves[s];
+        m = shelf.wet * Lanes::run (shelf, m, path.airShelfStates[s], c) + shelf.dry * m;
+    }
+
+    return m;
 }
 
 void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
@@ -148,6 +184,15 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
     float peak = 0.0f;
     float maxDist = 0.0f;
 
+    // Channel pairs keep maxima of their own, folded in before each use; max is exact, so the
+    // order of folding changes nothing.
+    Lanes::Pair pairEnv{}, pairPeak{}, pairMaxDist{};
+    const auto fold = [] (Lanes::Pair& pair, float& into)
+    {
+        into = std::max (Lanes::maxOfLanes (pair), into);
+        pair = Lanes::Pair{};
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (counter == 0)
@@ -159,6 +204,7 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
         if ((counter & controlMask) == 0)
         {
+            fold (pairEnv, env);
             env *= kDriveEnvelopeDecay;
             driveGain = kSmoothingKeep * driveGain + kSmoothing * driveTarget + kAntiDenormal;
             driveMakeup = kSmoothingKeep * driveMakeup + kSmoothing * makeupTarget + kAntiDenormal;
@@ -167,38 +213,27 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
             trimGain = kSmoothing * trimTarget + kSmoothingKeep * trimGain + kAntiDenormal;
         }
 
-        for (int c = 0; c < numChannels; ++c)
-        {
-            const float x = channels[c][i] * trimGain;
+        Lanes::forChannels (numChannels,
+                            [&] (int c, auto lanes)
+                            {
+                                using T = decltype (lanes);
+                                const T x = Lanes::gather<T> (channels, c, i) * trimGain;
 
-            if (!runDrive)
-            {
-                channels[c][i] = x;
-                continue;
-            }
-
-            const float a = emphasis.processSample (x * driveGain, emphasisState[(size_t) c].data());
-            peak = std::max (std::abs (a), peak);
-
-            float dist;
-            const float y = saturate (a * normaliser, dist);
-            maxDist = std::max (dist, maxDist);
-            env = std::max (dist, env);
-
-            float m = driveMakeup * deEmphasis.processSample (y, deEmphasisState[(size_t) c].data());
-
-            for (size_t s = 0; s < (size_t) kNumAirShelves; ++s)
-            {
-                auto& shelf = airShelves[s];
-                m = shelf.wet * shelf.processSample (m, airShelfStates[s][(size_t) c].data()) + shelf.dry * m;
-            }
-
-            channels[c][i] = m;
-        }
+                                if (!runDrive)
+                                    Lanes::scatter (channels, c, i, x);
+                                else if constexpr (std::is_same_v<T, float>)
+                                    Lanes::scatter (channels, c, i, drivePathStep (x, c, peak, maxDist, env));
+                                else
+                                    Lanes::scatter (channels, c, i,
+                                                    drivePathStep (x, c, pairPeak, pairMaxDist, pairEnv));
+                            });
 
         // Counted within the block: the first window is sample 0 alone.
         if ((i & 3) == 0 && driveIn)
         {
+            fold (pairPeak, peak);
+            fold (pairMaxDist, maxDist);
+
             fastPeak = fastCoeffComplement * peak + fastCoeff * fastPeak + kAntiDenormal;
             peakEnvelope = std::max ({fastPeak, kKnee, slowCoeff * peakEnvelope});
             distortionEnvelope = std::max (maxDist, slowCoeff * distortionEnvelope + kAntiDenormal);
@@ -207,7 +242,7 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
             for (int s = 0; s < kNumAirShelves; ++s)
             {
-                auto& shelf = airShelves[(size_t) s];
+                auto& shelf = drivePath.airShelves[(size_t) s];
                 const float k = airShelfAmount (s, distortionEnvelope);
                 shelf.wet = blendCoeffComplement * k + blendCoeff * shelf.wet + kAntiDenormal;
                 shelf.dry = blendCoeffComplement * (1.0f - k) + blendCoeff * shelf.dry + kAntiDenormal;
@@ -220,6 +255,7 @@ void InputStage::process (juce::AudioBuffer<float>& buffer) noexcept
         counter = (counter + 1) & publishMask;
     }
 
+    fold (pairEnv, env);
     driveEnvelope = env;
     meterInput = 2.0f * env;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BiquadSection.h"
+#include "ChannelLanes.h"
 #include "ControlRate.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,6 +28,8 @@ public:
     // Cubic saturator u - 4/27 u^3, flat at +-1 beyond the knee at +-1.5. distortion receives how
     // far the result is bent off the straight line (0.5 from the knee on).
     static float saturate (float u, float& distortion) noexcept;
+    // The same on two channels at once, lane by lane.
+    static Lanes::Pair saturate (Lanes::Pair u, Lanes::Pair& distortion) noexcept;
 
     // How far air shelf `index` (0 = the highest) is blended in for a distortion envelope w: the
     // four ramps follow one another, the lowest shelf completing at full clipping.
@@ -39,7 +42,7 @@ public:
 
 private:
     static constexpr int kMaxChannels = ControlRate::kMaxChannels;
-    using FilterState = std::array<std::array<float, 2>, kMaxChannels>;
+    using FilterState = Lanes::SectionState;
 
     std::atomic<float>* driveValue;
     std::atomic<float>* driveInValue;
@@ -51,12 +54,23 @@ private:
     std::uint32_t counter = 0;
     float trimGain = 1.0f;
 
-    BiquadSection emphasis;
-    BiquadSection deEmphasis;
-    std::array<BiquadSection, kNumAirShelves> airShelves;
-    FilterState emphasisState{};
-    FilterState deEmphasisState{};
-    std::array<FilterState, kNumAirShelves> airShelfStates{};
+    // The drive path's sections and their per-channel states.
+    struct DrivePath
+    {
+        BiquadSection emphasis;
+        BiquadSection deEmphasis;
+        std::array<BiquadSection, kNumAirShelves> airShelves;
+        FilterState emphasisState;
+        FilterState deEmphasisState;
+        std::array<FilterState, kNumAirShelves> airShelfStates;
+    };
+
+    // One sample of channel c (a float) or of channels c and c + 1 (a pair) through the drive
+    // path, from the trimmed input to the output; updates the running maxima.
+    template <typename T>
+    T drivePathStep (T x, int c, T& peak, T& maxDist, T& env) noexcept;
+
+    DrivePath drivePath;
 
     float driveGain = 1.0f;
     float driveMakeup = 1.0f;

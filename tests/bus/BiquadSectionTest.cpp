@@ -218,13 +218,13 @@ TEST (BiquadSection, StepMatchesTheDifferenceEquation)
     std::mt19937 random (7);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
-    float state[2] = {0.0f, 0.0f};
+    float s1 = 0.0f, s2 = 0.0f;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
     for (int n = 0; n < 2000; ++n)
     {
         const float x = noise (random);
-        const float y = section.processSample (x, state);
+        const float y = section.processSample (x, s1, s2);
         const double expected =
             section.b0 * x + section.b1 * x1 + section.b2 * x2 + section.fb1 * y1 + section.fb2 * y2;
         ASSERT_NEAR (y, expected, 1e-4) << "sample " << n;

@@ -41,8 +41,18 @@ TEST (InputStageSaturator, BendsBelowTheKneeAndHoldsBeyondIt)
     {
         SCOPED_TRACE (c.u);
         float distortion = -1.0f;
-        EXPECT_NEAR (InputStage::saturate (c.u, distortion), c.y, 1e-6f);
+        const float y = InputStage::saturate (c.u, distortion);
+        EXPECT_NEAR (y, c.y, 1e-6f);
         EXPECT_NEAR (distortion, c.distortion, 1e-6f);
+
+        // Two channels at once give the same bits.
+        Lanes::Pair pairDistortion;
+        const auto pair = InputStage::saturate (Lanes::Pair{c.u, -c.u}, pairDistortion);
+        float negativeDistortion;
+        EXPECT_EQ (pair[0], y);
+        EXPECT_EQ (pair[1], InputStage::saturate (-c.u, negativeDistortion));
+        EXPECT_EQ (pairDistortion[0], distortion);
+        EXPECT_EQ (pairDistortion[1], negativeDistortion);
     }
 }
 
