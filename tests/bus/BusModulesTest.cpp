@@ -172,34 +172,52 @@ constexpr Stage kStages[] = {Stage::input, Stage::compressor, Stage::equalizer, 
 
 TEST (BusModules, EveryChannelOfAWideBufferMatchesTheMonoResult)
 {
-    const auto signal = program (48000, 3);
+    const auto signal = program (60000, 3); // ends loud, so fresh peaks count
+    const int blockSize = 500;              // cuts across ticks and 4-sample windows
 
     for (const auto stage : kStages)
     {
-        for (const int channels : {2, 16})
+        for (const int channels : {2, 3, 16}) // pairs, and a pair with a single channel
         {
             SCOPED_TRACE (testing::Message() << nameOf (stage) << ", " << channels << " channels");
             std::unique_ptr<ParameterHost> host (newBusHost());
             setWorkingSettings (*host);
             Modules mono (host->tree), wide (host->tree);
-            mono.prepare (48000.0, 512);
-            wide.prepare (48000.0, 512);
+            mono.prepare (48000.0, blockSize);
+            wide.prepare (48000.0, blockSize);
 
-            const auto expected =
-                run ([&] (juce::AudioBuffer<float>& b) { mono.process (stage, b); }, signal, 512);
+            // The meters are compared after every block.
+            const auto meters = [] (const Modules& m)
+            {
+                return std::vector<float>{
+                    m.input.publishedDrive.load(), m.compressor.publishedInputLevel.load(),
+                    m.compressor.publishedGain.load(), m.output.publishedOutputLevel.load(),
+                    m.output.publishedGain.load()};
+            };
+            std::vector<std::vector<float>> monoMeters, wideMeters;
+
+            const auto expected = run (
+                [&] (juce::AudioBuffer<float>& b)
+                {
+                    mono.process (stage, b);
+                    monoMeters.push_back (meters (mono));
+                },
+                signal, blockSize);
 
             juce::AudioBuffer<float> buffer (channels, (int) signal.size());
             for (int c = 0; c < channels; ++c)
                 buffer.copyFrom (c, 0, signal.data(), (int) signal.size());
-            for (int start = 0; start < buffer.getNumSamples(); start += 512)
+            for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
             {
                 juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, start,
-                                                std::min (512, buffer.getNumSamples() - start));
+                                                std::min (blockSize, buffer.getNumSamples() - start));
                 wide.process (stage, block);
+                wideMeters.push_back (meters (wide));
             }
 
             for (int c = 0; c < channels; ++c)
                 expectSame (buffer.getReadPointer (c), expected, "channel");
+            EXPECT_EQ (wideMeters, monoMeters);
         }
     }
 }

@@ -133,7 +133,7 @@ TEST_F (InputStageTest, QuietMaterialPassesAlmostUntouched)
     EXPECT_LT (stage.publishedDrive.load(), 0.001f);
 }
 
-TEST_F (InputStageTest, HardDriveClipsAndDarkensTheTopThenTheMeterFalls)
+TEST_F (InputStageTest, HardDriveIsNormalisedClippedAndDarkenedThenLetGo)
 {
     host.set (InputStage::driveId, 10.0f);
 
@@ -157,6 +157,19 @@ TEST_F (InputStageTest, HardDriveClipsAndDarkensTheTopThenTheMeterFalls)
     EXPECT_GT (stage.publishedDrive.load(), 0.9f);
     EXPECT_LT (peak (output, 24000, 48000), 1.0f);
     EXPECT_LT (toneRatioDb (output, 48000) - freshRatioDb, -4.0);
+
+    // After the loud passage the normaliser lets go with its 80 ms envelope (a step every 4th
+    // sample), as a quiet 200 Hz tone below the air shelves shows.
+    stage.prepare (kRate, 512);
+    const auto recovery = run (stage, concat ({loud, sine (200.0, kRate, 7200, 0.01f)}));
+    const auto gainAt = [&] (double ms)
+    {
+        const auto from = 48000 + (size_t) (ms * 48.0) - 120;
+        return toneAmplitude (recovery, 200.0, kRate, from, from + 240) / 0.01;
+    };
+    EXPECT_LT (gainAt (5.0), 0.7);
+    EXPECT_NEAR (25.0 / std::log (gainAt (30.0) / gainAt (5.0)), 80.0, 6.0);
+    EXPECT_NEAR (gainAt (120.0), 1.0, 1e-3);
 
     // With the drive switched off the drive envelope decays and the meter follows it to 0.
     host.set (InputStage::driveInId, 0.0f);
