@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace BusTest
+{
+using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+using AddParameters = void (*) (Layout&);
+
+// A bare processor that owns a parameter tree built from modules' addParameters, as the bus
+// processor's would be.
+class ParameterHost : public juce::AudioProcessor
+{
+public:
+    explicit ParameterHost (std::initializer_list<AddParameters> adders);
+
+    // Sets a parameter by its plain value, notifying listeners so that the raw values follow.
+    void set (const char* id, float plainValue);
+    // Sets a parameter by its normalised value.
+    void setNormalised (const char* id, float normalisedValue);
+
+    juce::AudioProcessorValueTreeState tree;
+
+    const juce::String getName() const override { return "ParameterHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+
+using Signal = std::vector<float>;
+
+Signal sine (double frequency, double sampleRate, int numSamples, float amplitude, double phase = 0.0);
+Signal constant (float value, int numSamples);
+Signal concat (std::initializer_list<Signal> parts);
+Signal operator+ (const Signal& a, const Signal& b);
+
+// Runs a mono signal through process in consecutive blocks of blockSize, returning the output.
+Signal run (const std::function<void (juce::AudioBuffer<float>&)>& process, const Signal& input,
+            int blockSize);
+
+template <typename Module>
+Signal run (Module& module, const Signal& input, int blockSize = 512)
+{
+    return run ([&module] (juce::AudioBuffer<float>& b) { module.process (b); }, input, blockSize);
+}
+
+float peak (const Signal& s, size_t from, size_t to);
+// Amplitude of the component at frequency over [from, to), by least squares on sine and cosine.
+double toneAmplitude (const Signal& s, double frequency, double sampleRate, size_t from, size_t to);
+double toDb (double gain);
+// Indices i >= from where s[i] differs from s[i - 1] by more than tolerance.
+std::vector<size_t> changes (const Signal& s, size_t from, float tolerance = 0.0f);
+} // namespace BusTest
