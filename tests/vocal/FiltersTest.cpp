@@ -370,6 +370,16 @@ TEST (VocalFilters, MonoAndWiderBuffersWriteOnlyChannelZero)
     EXPECT_EQ (three[2], right);
 }
 
+TEST (VocalFilters, IgnoresABlockWithoutChannels)
+{
+    FiltersFixture f, reference;
+    juce::AudioBuffer<float> empty (0, 512);
+    f.module.process (empty);
+
+    const auto signal = VocalTest::sine (300.0, rate, 4096);
+    EXPECT_EQ (f.runMono (signal), reference.runMono (signal)) << "the ticks must not have moved on";
+}
+
 TEST (VocalFilters, OpenLowPassStaysStableAtLowSampleRates)
 {
     // Above about 34.4 kHz the open low-pass corner (17.2 kHz) is below Nyquist; below it the corner

@@ -312,6 +312,16 @@ TEST (Leveler, DetectorStepsCountFromTheStartOfEachBlock)
     }
 }
 
+TEST (Leveler, IgnoresABlockWithoutChannels)
+{
+    LevelerFixture f, reference;
+    juce::AudioBuffer<float> empty (0, 512);
+    f.module.process (empty);
+
+    const auto signal = VocalTest::sine (300.0, rate, 4096);
+    EXPECT_EQ (f.runBoth (signal), reference.runBoth (signal)) << "the ticks must not have moved on";
+}
+
 TEST (Leveler, ReleasesToExactlyUnityInDigitalSilence)
 {
     // The drive gain follows the same ticks whatever the signal, so after the reduction has fully
