@@ -53,7 +53,8 @@ std::vector<std::vector<float>> readAudioFile (const std::string& path, double& 
     return audio;
 }
 
-void writeAudioFile (const std::string& path, const std::vector<std::vector<float>>& audio, double sampleRate)
+void writeAudioFile (const std::string& path, const std::vector<std::vector<float>>& audio, double sampleRate,
+                     int bitsPerSample)
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     file.deleteFile();
@@ -65,7 +66,7 @@ void writeAudioFile (const std::string& path, const std::vector<std::vector<floa
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned> (audio.size()), 32, {}, 0));
+        wav.createWriterFor (stream.get(), sampleRate, static_cast<unsigned> (audio.size()), bitsPerSample, {}, 0));
 
     if (writer == nullptr)
         throw std::runtime_error ("cannot write " + path);

@@ -96,6 +96,11 @@ double programSeconds()
     return 2.0 + 1.0 + 0.5 + 1.0;
 }
 
+double shortProgramSeconds()
+{
+    return 0.6 + 0.4 + 0.2 + 0.6;
+}
+
 std::vector<std::vector<float>> makeSignal (const std::string& specification, double rate, double seconds,
                                             int numChannels)
 {
@@ -119,12 +124,13 @@ std::vector<std::vector<float>> makeSignal (const std::string& specification, do
         appendNoise (mono, rate, seconds, gainFromDb (number (parts, 1, specification)));
     else if (kind == "silence")
         mono.assign (static_cast<size_t> (seconds * rate), 0.0f);
-    else if (kind == "program")
+    else if (kind == "program" || kind == "short-program")
     {
-        appendSweep (mono, rate, 2.0, 20.0, 20000.0, gainFromDb (-12.0));
-        appendBursts (mono, rate, 1.0, 1000.0, gainFromDb (-6.0));
-        mono.insert (mono.end(), static_cast<size_t> (0.5 * rate), 0.0f);
-        appendSine (mono, rate, 1.0, 1000.0, 1.0f);
+        const bool full = kind == "program";
+        appendSweep (mono, rate, full ? 2.0 : 0.6, 20.0, 20000.0, gainFromDb (-12.0));
+        appendBursts (mono, rate, full ? 1.0 : 0.4, 1000.0, gainFromDb (-6.0));
+        mono.insert (mono.end(), static_cast<size_t> ((full ? 0.5 : 0.2) * rate), 0.0f);
+        appendSine (mono, rate, full ? 1.0 : 0.6, 1000.0, 1.0f);
     }
     else
         throw std::invalid_argument ("unknown signal '" + specification + "'");
