@@ -107,38 +107,36 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
                 red = shot.getPixelAt (x, y).getRed() > 0x90 && shot.getPixelAt (x, y).getGreen() < 0x40;
         EXPECT_TRUE (red) << "no mark in the bar of " << png;
 
-        // Settings, then Size > Larger from the keyboard. The menu is a child of the frame, opened at
-        // the pointer and to its left where the window ends; keys reach it while the pointer is over
-        // it, so point at its first item (a submenu: "Theme" or "Size"). Right opens that submenu if
-        // the hover has not yet, Left closes it and stops the hover from opening it again; from there
-        // the keys walk to Size > Larger. The hover runs on a timer, so under a loaded machine a try
-        // can go astray: then close the menu and try again.
+        // Settings, then Size > Larger from the keyboard, with the keyboard focus on the plug-in's
+        // window as a click into it gives under a window manager. The menu opens at the pointer and
+        // to its left where the window ends, so the pointer stays off its items and no hover opens a
+        // submenu behind the keys' back: Down walks to "Size" (after "Theme" where there are themes),
+        // Right opens it on "Smaller", Down moves to "Larger". On a loaded machine the menu may not be
+        // up yet when the keys arrive; then close whatever is open and try again.
         int w = e.width, h = e.height;
 
         for (int attempt = 0; attempt < 4 && w == e.width; ++attempt)
         {
             editor.window->click (e.width - 24, 20);
-            runEditor (plugin, *editor.window, 400);
-            editor.window->moveMouse (e.width - 24 - 60, 20 + 9);
-            runEditor (plugin, *editor.window, 300);
+            runEditor (plugin, *editor.window, 600);
+            ASSERT_TRUE (editor.window->focusPlugin());
 
-            std::vector<std::string> keys { "Right", "Left" };
-            keys.insert (keys.end(), static_cast<size_t> (e.sizeItem), "Down");
-            keys.insert (keys.end(), { "Right", "Down", "Return" }); // Right lands on "Smaller"
+            std::vector<std::string> keys (static_cast<size_t> (e.sizeItem + 1), "Down");
+            keys.insert (keys.end(), { "Right", "Down", "Return" });
 
             for (const auto& key : keys)
             {
                 editor.window->pressKey (key);
-                runEditor (plugin, *editor.window, 150);
+                runEditor (plugin, *editor.window, 250);
             }
 
             runEditor (plugin, *editor.window, 500);
             editor.window->size (w, h);
 
-            if (w == e.width)
+            for (int escape = 0; escape < 2 && w == e.width; ++escape)
             {
                 editor.window->pressKey ("Escape");
-                runEditor (plugin, *editor.window, 300);
+                runEditor (plugin, *editor.window, 250);
             }
         }
 

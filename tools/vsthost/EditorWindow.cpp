@@ -236,36 +236,18 @@ bool EditorWindow::pressKey (const std::string& keysym, bool shift, bool control
     return true;
 }
 
-bool EditorWindow::topmostPopup (int& x, int& y, int& width, int& height) const
+bool EditorWindow::focusPlugin()
 {
-    auto* display = impl->display;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
 
-    if (! XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count))
+    if (! XQueryTree (impl->display, impl->window, &root, &parent, &children, &count) || count == 0)
         return false;
 
-    bool found = false;
-
-    // Children come bottom to top.
-    for (unsigned i = count; i-- > 0 && ! found;)
-    {
-        XWindowAttributes attributes;
-
-        if (XGetWindowAttributes (display, children[i], &attributes) && attributes.map_state == IsViewable
-            && attributes.override_redirect)
-        {
-            Window child;
-            found = XTranslateCoordinates (display, children[i], impl->window, 0, 0, &x, &y, &child);
-            width = attributes.width;
-            height = attributes.height;
-        }
-    }
-
-    if (children != nullptr)
-        XFree (children);
-
-    return found;
+    XSetInputFocus (impl->display, children[count - 1], RevertToParent, CurrentTime);
+    XFree (children);
+    impl->flushInput();
+    return true;
 }
 
 int EditorWindow::errorCount() const

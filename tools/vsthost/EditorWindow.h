@@ -32,9 +32,9 @@ public:
     bool wheel (int x, int y, int steps);
     bool pressKey (const std::string& keysym, bool shift = false, bool control = false);
 
-    // The topmost pop-up (an override-redirect window, such as a menu) on the screen, in this window's
-    // coordinates; false when there is none.
-    bool topmostPopup (int& x, int& y, int& width, int& height) const;
+    // Gives the keyboard focus to the plug-in's window inside ours, as a window manager does when the
+    // user clicks into a plug-in window; false when the plug-in has not attached one.
+    bool focusPlugin();
 
     // X errors reported since the window opened (JUCE provokes some harmless ones).
     int errorCount() const;
