@@ -47,9 +47,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
     auto addSwitch = [&layout] (const char* id, const char* name, bool on, bool automatable)
-    {
-        layout.add (std::make_unique<Tessark::AudioParameterBool> (id, name, on, "On", "Off", automatable));
-    };
+    { layout.add (std::make_unique<Tessark::AudioParameterBool> (id, name, on, "On", "Off", automatable)); };
 
     // Solo is a listening aid, not part of a mix, so hosts do not automate it.
     addSwitch (compressorInId, "Compressor In", true, true);
@@ -67,7 +65,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 
 juce::StringArray PluginProcessor::getAlternateDisplayNames() const
 {
-    return { getName() };
+    return {getName()};
 }
 
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
@@ -93,7 +91,7 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
     const int limit = wrapperType == wrapperType_VST ? kMaxChannelsVst : kMaxChannels;
 
-    if (! layouts.inputBuses.isEmpty() && in.size() > limit)
+    if (!layouts.inputBuses.isEmpty() && in.size() > limit)
         return false;
 
     return layouts.outputBuses.isEmpty() || out.size() <= limit;
@@ -107,7 +105,7 @@ void PluginProcessor::setModuleBypasses() noexcept
         return;
     }
 
-    // A soloed section runs whatever its In switch says and silences the other section's effect;
+    // A soloed section runs whatever its In switch says and takes the other section out;
     // with both soloed, neither runs.
     input.bypassed = false;
     output.bypassed = false;
@@ -151,7 +149,11 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 {
     struct BypassScope
     {
-        explicit BypassScope (bool& f) : flag (f) { flag = true; }
+        explicit BypassScope (bool& f)
+            : flag (f)
+        {
+            flag = true;
+        }
         ~BypassScope() { flag = false; }
         bool& flag;
     } scope (processingBypassed);
@@ -169,7 +171,8 @@ namespace
 // The panel's place in the frame until the plug-in's own controls arrive.
 struct BlankPanel : Tessark::AudioProcessorEditor
 {
-    explicit BlankPanel (Tessark::AudioProcessor& processor) : Tessark::AudioProcessorEditor (processor)
+    explicit BlankPanel (Tessark::AudioProcessor& processor)
+        : Tessark::AudioProcessorEditor (processor)
     {
         setSize (830, 350);
     }

@@ -51,6 +51,7 @@ TEST (BusProcessor, InAndSoloSwitchesDecideWhichSectionsRun)
 
     // A soloed section runs even with its In switch off and takes the other section out; two solos
     // take both out.
+    // clang-format off
     const Case cases[] = {
         // comp in, comp solo, eq in, eq solo -> comp bypassed, eq bypassed
         { true, false, true, false, false, false },
@@ -66,13 +67,15 @@ TEST (BusProcessor, InAndSoloSwitchesDecideWhichSectionsRun)
         { true, true, true, true, true, true },
         { false, true, false, true, true, true },
     };
+    // clang-format on
 
     auto processor = preparedProcessor();
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (::testing::Message() << "compressor in " << c.compressorIn << " solo " << c.compressorSolo
-                                           << ", equaliser in " << c.equalizerIn << " solo " << c.equalizerSolo);
+        SCOPED_TRACE (::testing::Message()
+                      << "compressor in " << c.compressorIn << " solo " << c.compressorSolo
+                      << ", equaliser in " << c.equalizerIn << " solo " << c.equalizerSolo);
         setSwitch (*processor, PluginProcessor::compressorInId, c.compressorIn);
         setSwitch (*processor, PluginProcessor::compressorSoloId, c.compressorSolo);
         setSwitch (*processor, PluginProcessor::equalizerInId, c.equalizerIn);
@@ -96,7 +99,7 @@ TEST (BusProcessor, EveryWayOfBypassingTakesOutAllFourModulesForThatBlockOnly)
         bypassedProcessingCall
     };
 
-    for (auto way : { Way::bypassParameter, Way::momentaryBypassParameter, Way::bypassedProcessingCall })
+    for (auto way : {Way::bypassParameter, Way::momentaryBypassParameter, Way::bypassedProcessingCall})
     {
         SCOPED_TRACE ((int) way);
         auto processor = preparedProcessor();
@@ -137,29 +140,28 @@ TEST (BusProcessor, TakesEqualInputAndOutputOfMonoOrStereoUnderVst2AndUpTo16Othe
     };
 
     const Case cases[] = {
-        { juce::AudioProcessor::wrapperType_VST, 1, 1, true },
-        { juce::AudioProcessor::wrapperType_VST, 2, 2, true },
-        { juce::AudioProcessor::wrapperType_VST, 1, 2, false },
-        { juce::AudioProcessor::wrapperType_VST, 2, 1, false },
-        { juce::AudioProcessor::wrapperType_VST, 3, 3, false },
-        { juce::AudioProcessor::wrapperType_VST, 0, 0, false },
-        { juce::AudioProcessor::wrapperType_VST, -1, -1, false },
-        { juce::AudioProcessor::wrapperType_Undefined, 3, 3, true },
-        { juce::AudioProcessor::wrapperType_Undefined, 16, 16, true },
-        { juce::AudioProcessor::wrapperType_Undefined, 17, 17, false },
-        { juce::AudioProcessor::wrapperType_Undefined, 2, 3, false },
-        { juce::AudioProcessor::wrapperType_Undefined, 0, 0, false },
+        {juce::AudioProcessor::wrapperType_VST, 1, 1, true},
+        {juce::AudioProcessor::wrapperType_VST, 2, 2, true},
+        {juce::AudioProcessor::wrapperType_VST, 1, 2, false},
+        {juce::AudioProcessor::wrapperType_VST, 2, 1, false},
+        {juce::AudioProcessor::wrapperType_VST, 3, 3, false},
+        {juce::AudioProcessor::wrapperType_VST, 0, 0, false},
+        {juce::AudioProcessor::wrapperType_VST, -1, -1, false},
+        {juce::AudioProcessor::wrapperType_Undefined, 3, 3, true},
+        {juce::AudioProcessor::wrapperType_Undefined, 16, 16, true},
+        {juce::AudioProcessor::wrapperType_Undefined, 17, 17, false},
+        {juce::AudioProcessor::wrapperType_Undefined, 2, 3, false},
+        {juce::AudioProcessor::wrapperType_Undefined, 0, 0, false},
     };
 
-    auto channelSet = [] (int count)
-    {
+    auto channelSet = [] (int count) {
         return count == 1 ? Set::mono() : count == 2 ? Set::stereo() : Set::discreteChannels (count);
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (::testing::Message() << "wrapper " << (int) c.wrapper << ", " << c.inputs << " in, " << c.outputs
-                                           << " out");
+        SCOPED_TRACE (::testing::Message()
+                      << "wrapper " << (int) c.wrapper << ", " << c.inputs << " in, " << c.outputs << " out");
         juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
         PluginProcessor processor;
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
@@ -182,7 +184,7 @@ TEST (DenormalNoise, StartsFromZeroAndRunsThroughChannelsAndBlocks)
     // The generator's sequence, seed by seed, wrapping in 32 bits.
     auto expectedSequence = [] (int count)
     {
-        std::vector<float> values { 0.0f };
+        std::vector<float> values{0.0f};
         std::int32_t seed = 1;
         while ((int) values.size() < count)
         {
