@@ -12,8 +12,11 @@ namespace Fonts
 {
 namespace
 {
-struct FontTable
+// The typefaces live from the first plug-in instance of the process until JUCE shuts down with the
+// last one, and are built again when a new instance comes.
+class FontTable : private juce::DeletedAtShutdown
 {
+public:
     FontTable()
     {
         const std::array<std::pair<const char*, int>, numFaces> files { {
@@ -38,20 +41,22 @@ struct FontTable
             { CommonData::manropelatin400normal_woff, CommonData::manropelatin400normal_woffSize },
         } };
 
-        for (size_t i = 0; i < files.size(); ++i)
-            fonts.emplace_back (juce::Typeface::createSystemTypefaceFor (files[i].first,
-                                                                         static_cast<size_t> (files[i].second)));
+        for (const auto& [data, size] : files)
+            fonts.emplace_back (juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (size)));
     }
+
+    ~FontTable() override { clearSingletonInstance(); }
+
+    JUCE_DECLARE_SINGLETON (FontTable, false)
 
     std::vector<juce::Font> fonts;
 };
 
-// Built on first use rather than by a static constructor: JUCE's own statics in the same library
-// (its typeface list among them) are not guaranteed to exist before ours.
+JUCE_IMPLEMENT_SINGLETON (FontTable)
+
 const FontTable& table()
 {
-    static const FontTable instance;
-    return instance;
+    return *FontTable::getInstance();
 }
 } // namespace
 

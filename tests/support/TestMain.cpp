@@ -2,6 +2,8 @@
 // becomes JUCE's message thread.
 #include "TestSupport.h"
 
+#include "GraphicsDriver.h"
+
 #include <gtest/gtest.h>
 
 namespace juce
@@ -30,6 +32,7 @@ void pumpMessages (int milliseconds)
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+    TarvoHost::keepGraphicsDriverResident();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "GraphicsDriver.h"
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -17,24 +19,6 @@ thread_local HostedPlugin* pluginBeingLoaded = nullptr;
 
 constexpr int textBufferSize = 256; // far more than any plug-in writes for a name or label
 
-#if defined(__SANITIZE_ADDRESS__)
-// Mesa's software driver leaks a little on every context it creates, and it is unloaded with the
-// plug-in, so LeakSanitizer can no longer name it and no suppression can match. Keeping it mapped
-// for the life of the process lets the suppression file recognise those leaks as Mesa's.
-void keepGraphicsDriverResident()
-{
-    static const bool done = []
-    {
-        for (const char* driver : { "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" })
-            if (dlopen (driver, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE) != nullptr)
-                break;
-        return true;
-    }();
-    (void) done;
-}
-#else
-void keepGraphicsDriverResident() {}
-#endif
 } // namespace
 
 HostedPlugin::HostedPlugin (const std::string& path)
