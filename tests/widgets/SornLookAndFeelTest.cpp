@@ -663,3 +663,39 @@ TEST (SornBezelledEllipse, AreasTooSmallForTheBezelDrawNothingOutsideThem)
     }
 }
 } // namespace
+
+//==============================================================================
+TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
+{
+    // Insets larger than the control leave empty shapes; nothing may divide by zero or overflow
+    // (the sanitiser build checks).
+    SornLookAndFeel lf;
+    Tessark::Label label;
+    label.setText ("-12.5 dB", juce::dontSendNotification);
+    Tessark::ComboBox box;
+    box.addItem ("Peak", 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+    box.textIndent = 5;
+    Tessark::Button key, round;
+    key.setButtonText ("RTA IN");
+    key.setToggleState (true, juce::dontSendNotification);
+    round.setButtonText ("A");
+    round.setStyle (1);
+    round.setToggleState (true, juce::dontSendNotification);
+    juce::GroupComponent group;
+
+    for (const auto* theme : {"Modern", "Vintage"})
+    {
+        lf.setTheme (theme);
+
+        for (const auto& [w, h] :
+             {std::pair (0, 0), std::pair (1, 1), std::pair (3, 3), std::pair (40, 3), std::pair (3, 40)})
+            for (juce::Component* c :
+                 std::initializer_list<juce::Component*>{&label, &box, &key, &round, &group})
+            {
+                c->setSize (w, h);
+                paintWith (lf, *c);
+                background (lf, {0, 0, w, h}, false, std::max (1, w), std::max (1, h));
+            }
+    }
+}
