@@ -134,4 +134,142 @@ void LookAndFeel::drawShadedEllipse (juce::Graphics& g, bool inverted, juce::Rec
                    std::max (area.getHeight() - 2.0f * inset, 0.0f));
 }
 
+//==============================================================================
+juce::CaretComponent* LookAndFeel::createWhiteCaret (juce::Component* keyFocusOwner)
+{
+    auto* caret = new juce::CaretComponent (keyFocusOwner);
+
+    if (keyFocusOwner == nullptr || !keyFocusOwner->isColourSpecified (juce::CaretComponent::caretColourId))
+        caret->setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
+
+    return caret;
+}
+
+void LookAndFeel::drawMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                const juce::String& text, const juce::String& shortcutKeyText,
+                                const juce::Drawable* icon, const juce::Colour* textColourToUse)
+{
+    if (isSeparator)
+    {
+        auto r = area.reduced (5, 0);
+        r.setWidth (std::max (0, r.getWidth()));
+        const int h = std::max (0, r.getHeight());
+        const int n = std::min (h, juce::roundToInt ((float) h * 0.5f - 0.5f));
+        g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha (0.3f));
+        g.fillRect (r.getX(), r.getY() + n, r.getWidth(), std::min (1, h - n));
+        return;
+    }
+
+    const auto textColour =
+        textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
+    auto r = area.reduced (1);
+
+    if (isHighlighted && isActive)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRect (r);
+        g.setColour (findColour (juce::PopupMenu::highlightedTextColourId));
+    }
+    else
+    {
+        g.setColour (textColour.withMultipliedAlpha (isActive ? 1.0f : 0.5f));
+    }
+
+    const int indent = std::min (area.getWidth() / 20, 5);
+    r = {r.getX() + indent, r.getY(), std::max (0, r.getWidth() - 2 * indent), r.getHeight()};
+
+    auto font = getPopupMenuFont();
+    const float maxFontHeight = (float) r.getHeight() / 1.3f;
+
+    if (font.getHeight() > maxFontHeight)
+        font.setHeight (maxFontHeight);
+
+    g.setFont (font);
+
+    const int iconWidth = std::min (juce::roundToInt (maxFontHeight * 0.75f), r.getWidth());
+    auto iconArea = r.removeFromLeft (iconWidth).toFloat();
+
+    if (text.isEmpty())
+    {
+        const auto a = area.toFloat();
+        iconArea = {a.getX(), a.getY() + maxFontHeight * 0.25f, std::max (0.0f, a.getWidth()),
+                    std::max (0.0f, a.getHeight() - maxFontHeight * 0.5f)};
+    }
+
+    if (icon != nullptr)
+    {
+        auto copy = icon->createCopy();
+        copy->replaceColour (juce::Colours::red, textColour);
+        copy->drawWithin (g, iconArea,
+                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                          1.0f);
+
+        if (isTicked && text.isEmpty())
+        {
+            const auto column = r.removeFromLeft (std::min (juce::roundToInt (maxFontHeight), r.getWidth()));
+            const float d = (float) r.getHeight() / 6.0f;
+            const float cx = (float) column.getX() - (float) r.getHeight() / 3.0f;
+            g.fillEllipse (cx - d * 0.5f, (float) r.getCentreY() - d * 0.5f, d, d);
+        }
+    }
+    else if (isTicked)
+    {
+        const float d = iconArea.getHeight() / 6.0f;
+        g.fillEllipse (juce::Rectangle<float> (d, d).withCentre (iconArea.getCentre()));
+    }
+
+    if (hasSubMenu)
+    {
+        const float a = 0.6f * getPopupMenuFont().getAscent();
+        const auto column = r.removeFromRight (std::min ((int) a, r.getWidth()));
+        const float x = (float) column.getX();
+        const float cy = (float) (r.getY() + r.getHeight() / 2);
+
+        juce::Path arrow;
+        arrow.startNewSubPath (x, cy - a * 0.5f);
+        arrow.lineTo (x + 0.6f * a, cy);
+        arrow.lineTo (x, cy + a * 0.5f);
+        g.strokePath (arrow, juce::PathStrokeType (2.0f));
+    }
+
+    const juce::Rectangle<int> textArea (r.getX() + 3, r.getY(), std::max (0, r.getWidth() - 3),
+                                         r.getHeight());
+    g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1, 0.0f);
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        auto small = font.withHeight (font.getHeight() * 0.75f);
+        small.setHorizontalScale (0.95f);
+        g.setFont (small);
+        g.drawText (shortcutKeyText, textArea, juce::Justification::centredRight, true);
+    }
+}
+
+juce::Font LookAndFeel::getEmbeddedLabelFont (juce::Label& label)
+{
+    const auto own = label.getFont();
+    const auto name = own.getTypefaceName();
+
+    if (name.contains ("Metropolis") || name.contains ("Manrope"))
+        return own;
+
+    return Fonts::get (Fonts::metropolisMedium, (float) label.getHeight() * 0.5f);
+}
+
+void LookAndFeel::drawTextOnlyButton (juce::Graphics& g, Button& button)
+{
+    auto colour =
+        button.findColour (button.getToggleState() ? Button::textColourOnId : Button::textColourOffId);
+
+    if (!button.isEnabled())
+        colour = getDisabledColour (colour).overlaidWith (Palette::shadowOverlay);
+    else if (button.isMouseOverOrDragging() || button.hasKeyboardFocus (false))
+        colour = colour.overlaidWith (Palette::hoverOverlay);
+
+    g.setColour (colour);
+    g.setFont (Fonts::get (Fonts::metropolisRegular, 0.6f * (float) button.getHeight()));
+    g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
+}
+
 } // namespace Tessark

@@ -48,6 +48,18 @@ public:
                                             float cornerSize, float inset);
     static void drawShadedEllipse (juce::Graphics&, bool inverted, juce::Rectangle<float> area, float inset);
 
+protected:
+    // Drawn alike by both plug-ins' look-and-feels, each with its own colours and menu font: menu
+    // items with a dot for a tick, a white caret unless the owner chose one, labels kept in an
+    // embedded face, and buttons that are only their text.
+    void drawMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                       bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                       const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                       const juce::Colour* textColour);
+    static juce::CaretComponent* createWhiteCaret (juce::Component* keyFocusOwner);
+    static juce::Font getEmbeddedLabelFont (juce::Label&);
+    static void drawTextOnlyButton (juce::Graphics&, Button&);
+
 private:
     juce::String currentTheme;
 

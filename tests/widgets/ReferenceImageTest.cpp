@@ -1,9 +1,11 @@
-// Every bus control in each of its states, drawn and compared with reviewed pictures, so that an
-// unintended change of the drawing fails. After an intended change, look at the new pictures (and
-// at the gallery sheet) and regenerate them on purpose:
+// Every bus control, and every vocal control in both themes, in each of its states, drawn and
+// compared with reviewed pictures, so that an unintended change of the drawing fails. After an
+// intended change, look at the new pictures (and at the gallery sheets) and regenerate them on purpose:
 //     TARVO_UPDATE_REFERENCES=1 ./widget_tests --gtest_filter='ReferenceImages*'
 #include "ControlSheet.h"
 #include "WidgetTestSupport.h"
+
+#include "framework/Resources.h"
 
 namespace
 {
@@ -61,7 +63,18 @@ int countDifferences (const juce::Image& actual, const juce::Image& expected, ju
 
 const std::vector<TarvoGallery::Sample>& samples()
 {
-    static const auto all = TarvoGallery::renderBusControls();
+    static const auto all = []
+    {
+        auto list = TarvoGallery::renderBusControls();
+
+        for (const auto theme : {Tessark::Themes::modern, Tessark::Themes::vintage})
+        {
+            auto vocal = TarvoGallery::renderVocalControls (theme);
+            std::move (vocal.begin(), vocal.end(), std::back_inserter (list));
+        }
+
+        return list;
+    }();
     return all;
 }
 

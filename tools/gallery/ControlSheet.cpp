@@ -18,30 +18,6 @@ namespace TarvoGallery
 
 namespace
 {
-enum class Pointer
-{
-    away,
-    over,
-    pressed
-};
-
-juce::Image shoot (juce::Component& c, Tessark::MevoLookAndFeel& lf, Pointer pointer)
-{
-    Stage stage (c, lf);
-
-    if (pointer == Pointer::over)
-        stage.move (stage.centre());
-    else if (pointer == Pointer::pressed)
-        stage.press (stage.centre());
-
-    auto image = stage.snapshot();
-
-    if (pointer == Pointer::pressed)
-        stage.release ({-1000.0f, -1000.0f});
-
-    return image;
-}
-
 struct Sheet
 {
     Tessark::MevoLookAndFeel lf;
@@ -421,7 +397,12 @@ std::vector<Sample> renderBusControls()
     return std::move (sheet.samples);
 }
 
-juce::Image composeSheet (const std::vector<Sample>& samples)
+SheetColours busSheetColours()
+{
+    return {Tessark::Palette::nearBlack, Tessark::Palette::lightGrey, Tessark::Palette::grey};
+}
+
+juce::Image composeSheet (const std::vector<Sample>& samples, SheetColours colours)
 {
     constexpr int margin = 16, gap = 12, captionHeight = 14, titleWidth = 96, minimumCell = 60;
     constexpr int maximumLine = 1400; // a group wider than this wraps onto further lines
@@ -461,7 +442,7 @@ juce::Image composeSheet (const std::vector<Sample>& samples)
 
     juce::Image sheet (juce::Image::RGB, width, height + margin, true, juce::SoftwareImageType());
     juce::Graphics g (sheet);
-    g.fillAll (Tessark::Palette::nearBlack);
+    g.fillAll (colours.background);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality); // whole pixels, no smoothing
 
     const auto captionFont = Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, 10.0f);
@@ -472,7 +453,7 @@ juce::Image composeSheet (const std::vector<Sample>& samples)
     {
         if (line.first)
         {
-            g.setColour (Tessark::Palette::lightGrey);
+            g.setColour (colours.title);
             g.setFont (titleFont);
             g.drawText (line.group.toUpperCase(), margin, y, titleWidth, 20,
                         juce::Justification::centredLeft);
@@ -485,9 +466,10 @@ juce::Image composeSheet (const std::vector<Sample>& samples)
             const int w = sample->image.getWidth() * scale, h = sample->image.getHeight() * scale;
             const int cellWidth = std::max (w, minimumCell);
 
+            g.setOpacity (1.0f); // the caption colour may be translucent
             g.drawImage (sample->image, x + (cellWidth - w) / 2, y, w, h, 0, 0, sample->image.getWidth(),
                          sample->image.getHeight());
-            g.setColour (Tessark::Palette::grey);
+            g.setColour (colours.caption);
             g.setFont (captionFont);
             g.drawFittedText (sample->name.fromFirstOccurrenceOf (line.group + "-", false, false), x,
                               y + h + 1, cellWidth, captionHeight - 2, juce::Justification::centredTop, 1,

@@ -21,7 +21,23 @@ struct Sample
 // Hover and press go through a real window (Stage), so this needs an X display.
 std::vector<Sample> renderBusControls();
 
+// Every vocal control that its look-and-feel draws other than sliders, in the named theme ("Modern" or
+// "Vintage"): value labels with and without a well, combo boxes, keys (also joined in a row), round
+// buttons, text buttons, menu items, group panels and the theme's background, each normal, hovered,
+// pressed, toggled and disabled where that applies. Names start with "sorn-" and the theme in lower
+// case. Needs an X display, as renderBusControls does.
+std::vector<Sample> renderVocalControls (const juce::String& theme);
+
+struct SheetColours
+{
+    juce::Colour background, title, caption;
+};
+
+// The bus sheet's colours, and a vocal theme's own (its window background and texts).
+SheetColours busSheetColours();
+SheetColours vocalSheetColours (const juce::String& theme);
+
 // All samples on one sheet, a row per group, each labelled.
-juce::Image composeSheet (const std::vector<Sample>& samples);
+juce::Image composeSheet (const std::vector<Sample>& samples, SheetColours colours = busSheetColours());
 
 } // namespace TarvoGallery

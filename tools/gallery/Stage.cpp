@@ -131,4 +131,21 @@ juce::Image Stage::snapshot()
     return content.createComponentSnapshot (content.getLocalBounds(), true, 1.0f);
 }
 
+juce::Image shoot (juce::Component& c, juce::LookAndFeel& lf, Pointer pointer)
+{
+    Stage stage (c, lf);
+
+    if (pointer == Pointer::over)
+        stage.move (stage.centre());
+    else if (pointer == Pointer::pressed)
+        stage.press (stage.centre());
+
+    auto image = stage.snapshot();
+
+    if (pointer == Pointer::pressed)
+        stage.release ({-1000.0f, -1000.0f});
+
+    return image;
+}
+
 } // namespace TarvoGallery

@@ -46,4 +46,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Stage)
 };
 
+// Where the pointer is while a control is photographed.
+enum class Pointer
+{
+    away,
+    over,
+    pressed
+};
+
+// A picture of the control on a stage of its own, drawn by the look-and-feel, with the pointer away,
+// over its centre or pressed there (and released once the picture is taken).
+juce::Image shoot (juce::Component&, juce::LookAndFeel&, Pointer);
+
 } // namespace TarvoGallery
