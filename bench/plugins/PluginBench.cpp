@@ -1,6 +1,7 @@
-// The bus plug-in through its VST 2 entry point: stereo at 48 kHz in 512-sample blocks of the demo
+// Both plug-ins through their VST 2 entry point: stereo at 48 kHz in 512-sample blocks of the demo
 // program (sweep, bursts, silence, full-scale tone), cycled. cpu_per_audio_second is the CPU time
-// the whole process spends (the plug-in's own threads included) per second of audio.
+// the whole process spends (the plug-in's own threads included) per second of audio. The vocal
+// plug-in's analysers stay idle here, as they do without its editor; vocal_bench times them running.
 #include "HostedPlugin.h"
 #include "Signals.h"
 
@@ -19,9 +20,9 @@ constexpr double kAudioSecondsPerBlock = kBlock / kRate;
 
 using Settings = std::vector<std::pair<const char*, const char*>>;
 
-void runBusPlugin (benchmark::State& state, const Settings& settings)
+void runPlugin (benchmark::State& state, const char* file, const Settings& settings)
 {
-    TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/tarvo_bus.so");
+    TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/" + file);
     plugin.prepare (kRate, kBlock);
 
     for (const auto& [name, text] : settings)
@@ -48,7 +49,7 @@ void runBusPlugin (benchmark::State& state, const Settings& settings)
         kAudioSecondsPerBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// Every module at work: drive on, the compressor reducing through its high-pass, all three EQ
+// Bus: every module at work: drive on, the compressor reducing through its high-pass, all three EQ
 // bands away from 0 dB, the limiter catching the full-scale tone.
 const Settings working{
     {"Input Drive", "6"},
@@ -61,10 +62,22 @@ const Settings working{
     {"EQ Low Band Gain", "2 dB"},
     {"Output Trim", "3 dB"},
 };
+
+// Vocal: the leveler driven hard, every filter away from neutral, the limiter catching the tone.
+const Settings vocalWorking{
+    {"Voice Intensity", "18"},
+    {"High-Pass Filter Frequency", "120Hz"},
+    {"High-Pass Filter Bump", "On"},
+    {"Low-Pass Filter Frequency", "9kHz"},
+    {"Bright Boost", "On"},
+};
 } // namespace
 
-BENCHMARK_CAPTURE (runBusPlugin, defaults, Settings{})->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE (runBusPlugin, working, working)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE (runBusPlugin, bypassed, Settings{{"Bypass", "On"}})->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runPlugin, bus_defaults, "tarvo_bus.so", Settings{})->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runPlugin, bus_working, "tarvo_bus.so", working)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runPlugin, bus_bypassed, "tarvo_bus.so", Settings{{"Bypass", "On"}})->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runPlugin, vocal_defaults, "tarvo_zolva.so", Settings{})->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runPlugin, vocal_working, "tarvo_zolva.so", vocalWorking)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE (runPlugin, vocal_bypassed, "tarvo_zolva.so", Settings{{"Bypass", "On"}})->MeasureProcessCPUTime();
 
 BENCHMARK_MAIN();
