@@ -16,20 +16,8 @@ Layout makeLayout (std::initializer_list<AddParameters> adders)
 } // namespace
 
 ParameterHost::ParameterHost (std::initializer_list<AddParameters> adders)
-    : tree (*this, nullptr, "BusTest", makeLayout (adders))
+    : TestSupport::ParameterHost (makeLayout (adders))
 {
-}
-
-void ParameterHost::set (const char* id, float plainValue)
-{
-    auto* parameter = tree.getParameter (id);
-    jassert (parameter != nullptr);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
-void ParameterHost::setNormalised (const char* id, float normalisedValue)
-{
-    tree.getParameter (id)->setValueNotifyingHost (normalisedValue);
 }
 
 Signal sine (double frequency, double sampleRate, int numSamples, float amplitude, double phase)

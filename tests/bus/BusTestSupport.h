@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/ParameterHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -11,36 +13,13 @@ namespace BusTest
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 using AddParameters = void (*) (Layout&);
 
-// A bare processor that owns a parameter tree built from modules' addParameters, as the bus
-// processor's would be.
-class ParameterHost : public juce::AudioProcessor
+// A parameter tree built from modules' addParameters, as the bus processor's would be.
+class ParameterHost : public TestSupport::ParameterHost
 {
 public:
     explicit ParameterHost (std::initializer_list<AddParameters> adders);
 
-    // Sets a parameter by its plain value, notifying listeners so that the raw values follow.
-    void set (const char* id, float plainValue);
-    // Sets a parameter by its normalised value.
-    void setNormalised (const char* id, float normalisedValue);
-
-    juce::AudioProcessorValueTreeState tree;
-
-    const juce::String getName() const override { return "ParameterHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    juce::AudioProcessorValueTreeState& tree = parameters;
 };
 
 using Signal = std::vector<float>;

@@ -15,19 +15,6 @@
 namespace EditorTests
 {
 
-// Tests that put windows on screen need an X display; the test scripts always provide one.
-#define REQUIRE_DISPLAY()                                                                                    \
-    do                                                                                                       \
-    {                                                                                                        \
-        const char* display = std::getenv ("DISPLAY");                                                       \
-        if (display == nullptr || *display == 0)                                                             \
-        {                                                                                                    \
-            if (std::getenv ("TARVO_REQUIRE_DISPLAY") != nullptr)                                            \
-                FAIL() << "no X display, although TARVO_REQUIRE_DISPLAY is set";                             \
-            GTEST_SKIP() << "needs an X display";                                                            \
-        }                                                                                                    \
-    } while (false)
-
 inline juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;

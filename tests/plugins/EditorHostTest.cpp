@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "support/TestSupport.h"
 #include "PluginTestSupport.h"
 #include "Render.h"
 #include "Signals.h"
@@ -72,8 +73,7 @@ std::string attribute (const std::string& xml, const std::string& name)
 
 TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
 
     struct Expected
     {
@@ -148,8 +148,7 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
 
 TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRuns)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
 
     for (const auto& build : plugins())
     {
@@ -185,8 +184,7 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRuns)
 
 TEST (EditorInHost, AReloadedPluginOpensItsEditorAgain)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
 
     for (int round = 0; round < 3; ++round)
         for (const auto& build : plugins())
@@ -201,8 +199,7 @@ TEST (EditorInHost, AReloadedPluginOpensItsEditorAgain)
 
 TEST (EditorInHost, TheHostProgramOpensTheEditorAndTakesAScreenshot)
 {
-    if (! haveDisplay())
-        GTEST_SKIP() << "no X display";
+    REQUIRE_DISPLAY();
 
     for (const auto& build : plugins())
     {

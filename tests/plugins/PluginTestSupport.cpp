@@ -87,18 +87,4 @@ std::vector<std::uint8_t> chunkFromXml (const std::string& xml)
     return chunk;
 }
 
-bool haveDisplay()
-{
-    const char* display = std::getenv ("DISPLAY");
-
-    if (display != nullptr && *display != 0)
-        return true;
-
-    // The test scripts run everything under a virtual X server; there a missing display is a fault.
-    if (std::getenv ("TARVO_REQUIRE_DISPLAY") != nullptr)
-        ADD_FAILURE() << "no X display, although TARVO_REQUIRE_DISPLAY is set";
-
-    return false;
-}
-
 } // namespace PluginTests

@@ -37,5 +37,4 @@ CommandResult runHost (const std::string& arguments);
 std::string chunkXml (const std::vector<std::uint8_t>& chunk);
 std::vector<std::uint8_t> chunkFromXml (const std::string& xml);
 
-bool haveDisplay();
 } // namespace PluginTests

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace juce
 {
 // JUCE's Linux message queue, the same one its plug-in wrappers pump.
@@ -26,6 +28,18 @@ void pumpMessages (int milliseconds)
 
         juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+bool haveDisplay()
+{
+    const char* display = std::getenv ("DISPLAY");
+
+    if (display != nullptr && *display != 0)
+        return true;
+
+    if (std::getenv ("TARVO_REQUIRE_DISPLAY") != nullptr)
+        ADD_FAILURE() << "no X display, although TARVO_REQUIRE_DISPLAY is set";
+
+    return false;
 }
 } // namespace TestSupport
 

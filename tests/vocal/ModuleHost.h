@@ -1,9 +1,8 @@
 #pragma once
 
-// A bare processor that owns a parameter tree, so that a signal module can be bound, driven and
-// read the way the vocal processor does it, without the rest of the plug-in.
+// Signal modules bound to a parameter tree of their own, and runs over whole signals.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "../support/ParameterHost.h"
 
 #include <cmath>
 #include <functional>
@@ -12,46 +11,7 @@
 namespace VocalTest
 {
 
-class ModuleHost : public juce::AudioProcessor
-{
-public:
-    explicit ModuleHost (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : juce::AudioProcessor (BusesProperties()
-                                    .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                    .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-        , parameters (*this, nullptr, "Test", std::move (layout))
-    {
-    }
-
-    // Sets a parameter by its plain value, as a host or a control would.
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = parameters.getParameter (id);
-        jassert (parameter != nullptr);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *parameters.getParameter (id); }
-
-    const juce::String getName() const override { return "Module host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState parameters;
-};
+using ModuleHost = TestSupport::ParameterHost;
 
 // A module with its own host and parameters.
 template <typename Module>

@@ -203,7 +203,7 @@ TEST (ZolvaProcessor, AnalysersRunOnlyWithTheSwitchOnAndAnEditorOpen)
     processor.rtaActive = true;
     EXPECT_FALSE (analysing (0.5f)); // no editor
 
-    if (std::getenv ("DISPLAY") != nullptr)
+    if (TestSupport::haveDisplay())
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
         EXPECT_TRUE (analysing (0.5f));

@@ -1,5 +1,5 @@
 #include "Stage.h"
-#include "WidgetTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "framework/BusResources.h"
 #include "framework/IconButton.h"

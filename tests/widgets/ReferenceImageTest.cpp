@@ -3,7 +3,7 @@
 // intended change, look at the new pictures (and at the gallery sheets) and regenerate them on purpose:
 //     TARVO_UPDATE_REFERENCES=1 ./widget_tests --gtest_filter='ReferenceImages*'
 #include "ControlSheet.h"
-#include "WidgetTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "framework/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "WidgetTestSupport.h"
+#include "support/TestSupport.h"
 
 #include "framework/Button.h"
 #include "framework/ComboBox.h"
