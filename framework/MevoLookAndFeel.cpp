@@ -2,6 +2,7 @@
 
 #include "BusResources.h"
 #include "ComboBox.h"
+#include "DrawingHelpers.h"
 #include "Label.h"
 #include "Resources.h"
 #include "Slider.h"
@@ -31,35 +32,7 @@ constexpr float groupRounding = 4.0f;
 constexpr float buttonFaceInset = 3.0f;
 constexpr float buttonGlowOpacity = 0.65f;
 
-juce::Rectangle<float> reducedBy (juce::Rectangle<float> r, float n)
-{
-    return {r.getX() + n, r.getY() + n, std::max (0.0f, r.getWidth() - 2.0f * n),
-            std::max (0.0f, r.getHeight() - 2.0f * n)};
-}
-
-juce::Colour enabledOrDisabled (const juce::Component& c, juce::Colour colour)
-{
-    return c.isEnabled() ? colour : LookAndFeel::getDisabledColour (colour);
-}
-
-juce::Path roundedPath (juce::Rectangle<float> r, float corner)
-{
-    juce::Path p;
-    p.addRoundedRectangle (r, corner);
-    return p;
-}
-
-juce::Path ellipsePath (juce::Rectangle<float> r)
-{
-    juce::Path p;
-    p.addEllipse (r);
-    return p;
-}
-
-bool isHoveredOrFocused (juce::Component& c)
-{
-    return c.isMouseOverOrDragging() || c.hasKeyboardFocus (false);
-}
+using namespace Drawing;
 
 int styleOf (const juce::Slider& slider)
 {

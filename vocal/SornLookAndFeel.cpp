@@ -1,6 +1,7 @@
 #include "SornLookAndFeel.h"
 
 #include "../framework/ComboBox.h"
+#include "../framework/DrawingHelpers.h"
 #include "../framework/Label.h"
 #include "../framework/RenderView.h"
 #include "../framework/Resources.h"
@@ -93,35 +94,7 @@ const ThemeColour themeColours[] = {
     {juce::TooltipWindow::outlineColourId, juce::Colours::transparentBlack, juce::Colours::transparentBlack},
 };
 
-juce::Rectangle<float> reducedBy (juce::Rectangle<float> r, float n)
-{
-    return {r.getX() + n, r.getY() + n, std::max (0.0f, r.getWidth() - 2.0f * n),
-            std::max (0.0f, r.getHeight() - 2.0f * n)};
-}
-
-juce::Colour enabledOrDisabled (const juce::Component& c, juce::Colour colour)
-{
-    return c.isEnabled() ? colour : LookAndFeel::getDisabledColour (colour);
-}
-
-juce::Path roundedPath (juce::Rectangle<float> r, float corner)
-{
-    juce::Path p;
-    p.addRoundedRectangle (r, corner);
-    return p;
-}
-
-juce::Path ellipsePath (juce::Rectangle<float> r)
-{
-    juce::Path p;
-    p.addEllipse (r);
-    return p;
-}
-
-bool isHoveredOrFocused (juce::Component& c)
-{
-    return c.isMouseOverOrDragging() || c.hasKeyboardFocus (false);
-}
+using namespace Drawing;
 
 // Which corners of a key are rounded: only those where neither adjoining edge joins a neighbour.
 struct Corners

@@ -29,10 +29,10 @@ std::vector<std::string> split (const std::string& text)
     return parts;
 }
 
-double number (const std::vector<std::string>& parts, size_t index, const std::string& specification)
+double number (const std::vector<std::string>& parts, size_t index, const std::string& description)
 {
     if (index >= parts.size())
-        throw std::invalid_argument ("missing a value in signal '" + specification + "'");
+        throw std::invalid_argument ("missing a value in signal '" + description + "'");
 
     size_t used = 0;
     const double value = std::stod (parts[index], &used);
@@ -101,10 +101,10 @@ double shortProgramSeconds()
     return 0.6 + 0.4 + 0.2 + 0.6;
 }
 
-std::vector<std::vector<float>> makeSignal (const std::string& specification, double rate, double seconds,
+std::vector<std::vector<float>> makeSignal (const std::string& description, double rate, double seconds,
                                             int numChannels)
 {
-    const auto parts = split (specification);
+    const auto parts = split (description);
     std::vector<float> mono;
 
     if (parts.empty())
@@ -113,15 +113,15 @@ std::vector<std::vector<float>> makeSignal (const std::string& specification, do
     const auto& kind = parts[0];
 
     if (kind == "sine")
-        appendSine (mono, rate, seconds, number (parts, 1, specification), gainFromDb (number (parts, 2, specification)));
+        appendSine (mono, rate, seconds, number (parts, 1, description), gainFromDb (number (parts, 2, description)));
     else if (kind == "sweep")
-        appendSweep (mono, rate, seconds, number (parts, 1, specification), number (parts, 2, specification),
-                     gainFromDb (number (parts, 3, specification)));
+        appendSweep (mono, rate, seconds, number (parts, 1, description), number (parts, 2, description),
+                     gainFromDb (number (parts, 3, description)));
     else if (kind == "bursts")
-        appendBursts (mono, rate, seconds, number (parts, 1, specification),
-                      gainFromDb (number (parts, 2, specification)));
+        appendBursts (mono, rate, seconds, number (parts, 1, description),
+                      gainFromDb (number (parts, 2, description)));
     else if (kind == "noise")
-        appendNoise (mono, rate, seconds, gainFromDb (number (parts, 1, specification)));
+        appendNoise (mono, rate, seconds, gainFromDb (number (parts, 1, description)));
     else if (kind == "silence")
         mono.assign (static_cast<size_t> (seconds * rate), 0.0f);
     else if (kind == "program" || kind == "short-program")
@@ -133,7 +133,7 @@ std::vector<std::vector<float>> makeSignal (const std::string& specification, do
         appendSine (mono, rate, full ? 1.0 : 0.6, 1000.0, 1.0f);
     }
     else
-        throw std::invalid_argument ("unknown signal '" + specification + "'");
+        throw std::invalid_argument ("unknown signal '" + description + "'");
 
     std::vector<std::vector<float>> channels (static_cast<size_t> (numChannels), mono);
 
