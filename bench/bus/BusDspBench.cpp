@@ -127,14 +127,3 @@ BENCHMARK (compressor);
 BENCHMARK (equalizer);
 BENCHMARK (outputStage);
 BENCHMARK (chain);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -59,16 +59,6 @@ struct OpenEditor
     bool opened = false;
 };
 
-std::string attribute (const std::string& xml, const std::string& name)
-{
-    const auto root = xml.find ("?>") == std::string::npos ? 0 : xml.find ("?>") + 2;
-    const auto key = " " + name + "=\"";
-    const auto start = xml.find (key, root);
-    if (start == std::string::npos)
-        return "(none)";
-    const auto valueStart = start + key.size();
-    return xml.substr (valueStart, xml.find ('"', valueStart) - valueStart);
-}
 } // namespace
 
 TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
@@ -142,7 +132,7 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
 
         EXPECT_EQ (w, static_cast<int> (e.width * 1.25f)) << "the window did not grow";
         EXPECT_EQ (h, static_cast<int> (e.height * 1.25f));
-        EXPECT_EQ (attribute (chunkXml (plugin.getChunk()), "plugin_size"), "1.25");
+        EXPECT_EQ (rootAttribute (chunkXml (plugin.getChunk()), "plugin_size"), "1.25");
     }
 }
 

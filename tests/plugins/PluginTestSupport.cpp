@@ -87,4 +87,17 @@ std::vector<std::uint8_t> chunkFromXml (const std::string& xml)
     return chunk;
 }
 
+std::string rootAttribute (const std::string& xml, const std::string& name)
+{
+    const auto root = xml.find ("?>") == std::string::npos ? 0 : xml.find ("?>") + 2;
+    const auto key = " " + name + "=\"";
+    const auto start = xml.find (key, root);
+
+    if (start == std::string::npos)
+        return "(none)";
+
+    const auto valueStart = start + key.size();
+    return xml.substr (valueStart, xml.find ('"', valueStart) - valueStart);
+}
+
 } // namespace PluginTests

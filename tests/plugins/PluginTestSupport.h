@@ -37,4 +37,8 @@ CommandResult runHost (const std::string& arguments);
 std::string chunkXml (const std::vector<std::uint8_t>& chunk);
 std::vector<std::uint8_t> chunkFromXml (const std::string& xml);
 
+// An attribute of the root element of a chunk's XML (not of the XML declaration, which has a
+// version of its own), or "(none)".
+std::string rootAttribute (const std::string& xml, const std::string& name);
+
 } // namespace PluginTests

@@ -9,20 +9,6 @@ using TarvoHost::HostedPlugin;
 
 namespace
 {
-std::string attribute (const std::string& xml, const std::string& name)
-{
-    // Search the root element, not the XML declaration, which has a version of its own.
-    const auto root = xml.find ("?>") == std::string::npos ? 0 : xml.find ("?>") + 2;
-    const auto key = " " + name + "=\"";
-    const auto start = xml.find (key, root);
-
-    if (start == std::string::npos)
-        return "(none)";
-
-    const auto valueStart = start + key.size();
-    return xml.substr (valueStart, xml.find ('"', valueStart) - valueStart);
-}
-
 std::string rootTag (const std::string& xml)
 {
     const auto start = xml.find ('<', xml.find ("?>") == std::string::npos ? 0 : xml.find ("?>") + 2);
@@ -41,9 +27,9 @@ TEST (StateChunk, IsJuceBinaryXmlOfTheStateTreeWithItsVersion)
 
         ASSERT_FALSE (xml.empty()) << "not a VC2! chunk of " << chunk.size() << " bytes";
         EXPECT_EQ (rootTag (xml), build.stateType);
-        EXPECT_EQ (attribute (xml, "version"), std::to_string (build.versionCode));
-        EXPECT_EQ (attribute (xml, "plugin_size"), "1.0");
-        EXPECT_EQ (attribute (xml, "plugin_theme"), "Modern");
+        EXPECT_EQ (rootAttribute (xml, "version"), std::to_string (build.versionCode));
+        EXPECT_EQ (rootAttribute (xml, "plugin_size"), "1.0");
+        EXPECT_EQ (rootAttribute (xml, "plugin_theme"), "Modern");
         EXPECT_EQ (xml.find ("bypass"), std::string::npos);
     }
 }
@@ -78,7 +64,7 @@ TEST (StateChunk, RestoresOwnStatesOfAnyVersionAndIgnoresOthers)
             xml += "/>";
 
             plugin.setChunk (chunkFromXml (xml));
-            EXPECT_EQ (attribute (chunkXml (plugin.getChunk()), "plugin_size"), c.restored ? "1.5" : "1.0");
+            EXPECT_EQ (rootAttribute (chunkXml (plugin.getChunk()), "plugin_size"), c.restored ? "1.5" : "1.0");
         }
 }
 
@@ -130,7 +116,7 @@ TEST (StateChunk, SurvivesAnyBytesAndChangesNothing)
             plugin.setChunk (reference);
         }
 
-        EXPECT_EQ (attribute (chunkXml (plugin.getChunk()), "plugin_size"), "1.25");
+        EXPECT_EQ (rootAttribute (chunkXml (plugin.getChunk()), "plugin_size"), "1.25");
     }
 }
 

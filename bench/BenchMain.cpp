@@ -1,4 +1,5 @@
-// The modules' parameter trees need JUCE's message side, as in the plug-in.
+// Entry point of the module benchmarks: their parameter trees need JUCE's message side, as in
+// the plug-ins.
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
