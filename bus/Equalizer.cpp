@@ -1,6 +1,6 @@
 #include "Equalizer.h"
 
-#include "../framework/AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "InputStage.h"
 
-#include "../framework/AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "Dynamics.h"
 
-#include "../framework/AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 #include <algorithm>
 #include <cmath>

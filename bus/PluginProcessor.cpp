@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
-#include "../framework/MevoLookAndFeel.h"
-#include "../framework/TopLevelEditor.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
+#include "framework/editor/TopLevelEditor.h"
 
 #include <algorithm>
 

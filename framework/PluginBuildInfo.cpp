@@ -1,5 +1,5 @@
 // Compiled into each plug-in target, where JUCE's plug-in macros describe that plug-in.
-#include "BuildInfo.h"
+#include "framework/BuildInfo.h"
 
 namespace Tessark::BuildInfo
 {

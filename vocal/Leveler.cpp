@@ -1,7 +1,7 @@
 #include "Leveler.h"
 
 #include "BitPatternMath.h"
-#include "framework/AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "SornLookAndFeel.h"
 
-#include "../framework/ComboBox.h"
-#include "../framework/DrawingHelpers.h"
-#include "../framework/Label.h"
-#include "../framework/RenderView.h"
-#include "../framework/Resources.h"
+#include "framework/widgets/ComboBox.h"
+#include "framework/lookandfeel/DrawingHelpers.h"
+#include "framework/widgets/Label.h"
+#include "framework/editor/RenderView.h"
+#include "framework/resources/Resources.h"
 
 #include "VocalData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../framework/LookAndFeel.h"
+#include "framework/lookandfeel/LookAndFeel.h"
 
 namespace Tessark
 {

@@ -1,6 +1,6 @@
 #include "ZolvaProcessor.h"
 
-#include "../framework/TopLevelEditor.h"
+#include "framework/editor/TopLevelEditor.h"
 #include "BitPatternMath.h"
 #include "SornLookAndFeel.h"
 

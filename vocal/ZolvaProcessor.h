@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../framework/AudioProcessor.h"
+#include "framework/processor/AudioProcessor.h"
 #include "DFTMeter.h"
 #include "Filters.h"
 #include "Leveler.h"

@@ -5,7 +5,7 @@
 #include "InputStage.h"
 #include "OutputStage.h"
 
-#include "framework/AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "framework/AudioProcessor.h"
-#include "framework/AudioProcessorEditor.h"
-#include "framework/MevoLookAndFeel.h"
-#include "framework/ParameterAttachment.h"
-#include "framework/Slider.h"
-#include "framework/Button.h"
+#include "framework/processor/AudioProcessor.h"
+#include "framework/editor/AudioProcessorEditor.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
+#include "framework/editor/ParameterAttachment.h"
+#include "framework/widgets/Slider.h"
+#include "framework/widgets/Button.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

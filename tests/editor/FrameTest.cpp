@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
-#include "framework/Resources.h"
-#include "framework/TopLevelEditor.h"
+#include "framework/resources/Resources.h"
+#include "framework/editor/TopLevelEditor.h"
 
 using namespace EditorTests;
 using Tessark::TopLevelEditor;

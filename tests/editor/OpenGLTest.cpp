@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
-#include "framework/RenderView.h"
-#include "framework/TopLevelEditor.h"
+#include "framework/editor/RenderView.h"
+#include "framework/editor/TopLevelEditor.h"
 
 #include <atomic>
 

@@ -1,5 +1,5 @@
-#include "framework/RenderView.h"
-#include "framework/TopLevelEditor.h"
+#include "framework/editor/RenderView.h"
+#include "framework/editor/TopLevelEditor.h"
 
 #include <gtest/gtest.h>
 

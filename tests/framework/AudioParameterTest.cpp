@@ -1,4 +1,4 @@
-#include "framework/AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 #include <gtest/gtest.h>
 

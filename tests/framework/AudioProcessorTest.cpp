@@ -1,6 +1,6 @@
-#include "framework/AudioProcessor.h"
-#include "framework/MevoLookAndFeel.h"
-#include "framework/Resources.h"
+#include "framework/processor/AudioProcessor.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
+#include "framework/resources/Resources.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "framework/LookAndFeel.h"
-#include "framework/MevoLookAndFeel.h"
-#include "framework/Resources.h"
+#include "framework/lookandfeel/LookAndFeel.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
+#include "framework/resources/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/Resources.h"
+#include "framework/resources/Resources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

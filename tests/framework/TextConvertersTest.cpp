@@ -1,4 +1,4 @@
-#include "framework/TextConverters.h"
+#include "framework/processor/TextConverters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Stage.h"
 #include "support/TestSupport.h"
 
-#include "framework/Button.h"
-#include "framework/MevoLookAndFeel.h"
+#include "framework/widgets/Button.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "Stage.h"
 #include "support/TestSupport.h"
 
-#include "framework/BusResources.h"
-#include "framework/IconButton.h"
-#include "framework/MevoLookAndFeel.h"
+#include "framework/resources/BusResources.h"
+#include "framework/widgets/IconButton.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
 
 namespace
 {

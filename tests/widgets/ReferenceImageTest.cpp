@@ -5,7 +5,7 @@
 #include "ControlSheet.h"
 #include "support/TestSupport.h"
 
-#include "framework/Resources.h"
+#include "framework/resources/Resources.h"
 
 namespace
 {

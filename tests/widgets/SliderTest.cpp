@@ -1,9 +1,9 @@
 #include "Stage.h"
 #include "support/TestSupport.h"
 
-#include "framework/Label.h"
-#include "framework/MevoLookAndFeel.h"
-#include "framework/Slider.h"
+#include "framework/widgets/Label.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
+#include "framework/widgets/Slider.h"
 
 namespace
 {

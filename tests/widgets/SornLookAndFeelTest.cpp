@@ -1,9 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "framework/Button.h"
-#include "framework/ComboBox.h"
-#include "framework/Label.h"
-#include "framework/Resources.h"
+#include "framework/widgets/Button.h"
+#include "framework/widgets/ComboBox.h"
+#include "framework/widgets/Label.h"
+#include "framework/resources/Resources.h"
 #include "vocal/SornLookAndFeel.h"
 
 #include "VocalData.h"

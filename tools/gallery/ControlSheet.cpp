@@ -2,14 +2,14 @@
 
 #include "Stage.h"
 
-#include "framework/BusResources.h"
-#include "framework/Button.h"
-#include "framework/ComboBox.h"
-#include "framework/IconButton.h"
-#include "framework/Label.h"
-#include "framework/MevoLookAndFeel.h"
-#include "framework/Resources.h"
-#include "framework/Slider.h"
+#include "framework/resources/BusResources.h"
+#include "framework/widgets/Button.h"
+#include "framework/widgets/ComboBox.h"
+#include "framework/widgets/IconButton.h"
+#include "framework/widgets/Label.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
+#include "framework/resources/Resources.h"
+#include "framework/widgets/Slider.h"
 
 #include <functional>
 

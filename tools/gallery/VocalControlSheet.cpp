@@ -2,10 +2,10 @@
 
 #include "Stage.h"
 
-#include "framework/Button.h"
-#include "framework/ComboBox.h"
-#include "framework/Label.h"
-#include "framework/Resources.h"
+#include "framework/widgets/Button.h"
+#include "framework/widgets/ComboBox.h"
+#include "framework/widgets/Label.h"
+#include "framework/resources/Resources.h"
 #include "vocal/SornLookAndFeel.h"
 
 namespace TarvoGallery

@@ -5,7 +5,7 @@
 
 #include "ControlSheet.h"
 
-#include "framework/Resources.h"
+#include "framework/resources/Resources.h"
 
 #include <iostream>
 

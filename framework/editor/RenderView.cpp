@@ -1,4 +1,4 @@
-#include "RenderView.h"
+#include "framework/editor/RenderView.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Resources.h"
+#include "framework/resources/Resources.h"
 
-#include "BuildInfo.h"
+#include "framework/BuildInfo.h"
 #include "CommonData.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookAndFeel.h"
+#include "framework/lookandfeel/LookAndFeel.h"
 
 // Small geometry and state helpers that both plug-ins' look-and-feels draw with.
 namespace Tessark::Drawing

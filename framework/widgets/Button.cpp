@@ -1,7 +1,7 @@
-#include "Button.h"
+#include "framework/widgets/Button.h"
 
-#include "LookAndFeel.h"
-#include "Widgets.h"
+#include "framework/lookandfeel/LookAndFeel.h"
+#include "framework/widgets/Widgets.h"
 
 namespace Tessark
 {

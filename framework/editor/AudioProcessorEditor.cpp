@@ -1,7 +1,7 @@
-#include "AudioProcessorEditor.h"
+#include "framework/editor/AudioProcessorEditor.h"
 
-#include "ParameterAttachment.h"
-#include "RenderView.h"
+#include "framework/editor/ParameterAttachment.h"
+#include "framework/editor/RenderView.h"
 
 namespace Tessark
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextConverters.h"
+#include "framework/processor/TextConverters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

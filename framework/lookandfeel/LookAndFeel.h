@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Button.h"
+#include "framework/widgets/Button.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "LookAndFeel.h"
+#include "framework/lookandfeel/LookAndFeel.h"
 
-#include "Resources.h"
+#include "framework/resources/Resources.h"
 
 namespace Tessark
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioProcessorEditor.h"
-#include "IconButton.h"
+#include "framework/editor/AudioProcessorEditor.h"
+#include "framework/widgets/IconButton.h"
 
 #include <juce_opengl/juce_opengl.h>
 

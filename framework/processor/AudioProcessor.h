@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioParameter.h"
-#include "LookAndFeel.h"
+#include "framework/processor/AudioParameter.h"
+#include "framework/lookandfeel/LookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Resources.h"
+#include "framework/resources/Resources.h"
 
 #include "BusData.h"
 

@@ -1,4 +1,4 @@
-#include "TextConverters.h"
+#include "framework/processor/TextConverters.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Button.h"
-#include "Resources.h"
+#include "framework/widgets/Button.h"
+#include "framework/resources/Resources.h"
 
 namespace Tessark
 {

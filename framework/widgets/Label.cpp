@@ -1,7 +1,7 @@
-#include "Label.h"
+#include "framework/widgets/Label.h"
 
-#include "Slider.h"
-#include "Widgets.h"
+#include "framework/widgets/Slider.h"
+#include "framework/widgets/Widgets.h"
 
 namespace Tessark
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioProcessor.h"
+#include "framework/processor/AudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>

@@ -1,6 +1,6 @@
-#include "ParameterAttachment.h"
+#include "framework/editor/ParameterAttachment.h"
 
-#include "Slider.h"
+#include "framework/widgets/Slider.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioProcessorEditor.h"
+#include "framework/editor/AudioProcessorEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookAndFeel.h"
+#include "framework/lookandfeel/LookAndFeel.h"
 
 namespace Tessark
 {

@@ -1,6 +1,6 @@
-#include "IconButton.h"
+#include "framework/widgets/IconButton.h"
 
-#include "LookAndFeel.h"
+#include "framework/lookandfeel/LookAndFeel.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "AudioProcessor.h"
+#include "framework/processor/AudioProcessor.h"
 
-#include "BuildInfo.h"
-#include "Resources.h"
+#include "framework/BuildInfo.h"
+#include "framework/resources/Resources.h"
 
 #include <cstring>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "AudioParameter.h"
+#include "framework/processor/AudioParameter.h"
 
 namespace Tessark
 {

@@ -1,6 +1,6 @@
-#include "Slider.h"
+#include "framework/widgets/Slider.h"
 
-#include "Widgets.h"
+#include "framework/widgets/Widgets.h"
 
 namespace Tessark
 {

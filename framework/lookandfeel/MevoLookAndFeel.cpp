@@ -1,11 +1,11 @@
-#include "MevoLookAndFeel.h"
+#include "framework/lookandfeel/MevoLookAndFeel.h"
 
-#include "BusResources.h"
-#include "ComboBox.h"
-#include "DrawingHelpers.h"
-#include "Label.h"
-#include "Resources.h"
-#include "Slider.h"
+#include "framework/resources/BusResources.h"
+#include "framework/widgets/ComboBox.h"
+#include "framework/lookandfeel/DrawingHelpers.h"
+#include "framework/widgets/Label.h"
+#include "framework/resources/Resources.h"
+#include "framework/widgets/Slider.h"
 
 namespace Tessark
 {

@@ -1,8 +1,8 @@
-#include "TopLevelEditor.h"
+#include "framework/editor/TopLevelEditor.h"
 
-#include "BuildInfo.h"
-#include "RenderView.h"
-#include "Resources.h"
+#include "framework/BuildInfo.h"
+#include "framework/editor/RenderView.h"
+#include "framework/resources/Resources.h"
 
 namespace Tessark
 {
