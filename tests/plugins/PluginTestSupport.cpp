@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,21 @@ std::string pluginPath (const PluginBuild& build)
 std::string fixturePath (const std::string& file)
 {
     return std::string (TARVO_FIXTURE_DIR) + "/" + file;
+}
+
+void setText (TarvoHost::HostedPlugin& plugin, const std::string& name, const std::string& text)
+{
+    const int index = plugin.findParameter (name);
+    ASSERT_GE (index, 0) << name;
+    ASSERT_TRUE (plugin.setParameterFromText (index, text)) << name << " = " << text;
+}
+
+double rmsDb (const std::vector<float>& samples, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += (double) samples[i] * samples[i];
+    return 10.0 * std::log10 (sum / (double) (to - from));
 }
 
 CommandResult runHost (const std::string& arguments)

@@ -30,6 +30,12 @@ struct CommandResult
     std::string output; // standard output and error together
 };
 
+// Sets a parameter, found by name, from its display text; fails the test when either is refused.
+void setText (TarvoHost::HostedPlugin& plugin, const std::string& name, const std::string& text);
+
+// The RMS level of samples [from, to) in dB.
+double rmsDb (const std::vector<float>& samples, size_t from, size_t to);
+
 // Runs our host program with the given arguments (already quoted as needed).
 CommandResult runHost (const std::string& arguments);
 
