@@ -89,6 +89,65 @@ if(_effect_enum MATCHES "UNKNOWN" OR NOT _effect_enum MATCHES "fst_effLast = ${_
     message(FATAL_ERROR "fst.h: an effect opcode is left without its published number")
 endif()
 
+# Host opcodes at their published numbers too: the wrapper reports a changed latency (IOChanged) and
+# changed parameter names or programs (UpdateDisplay) through two that fst does not number.
+set(_host_opcodes
+    Idle=3 PinConnected=4 SetTime=9 GetNumAutomatableParameters=11 GetParameterQuantization=12
+    IOChanged=13 NeedIdle=14 GetInputLatency=18 GetOutputLatency=19 GetPreviousPlug=20 GetNextPlug=21
+    WillReplaceOrAccumulate=22 GetAutomationState=24 OfflineStart=25 OfflineRead=26 OfflineWrite=27
+    OfflineGetCurrentPass=28 OfflineGetCurrentMetaPass=29 SetOutputSampleRate=30
+    GetOutputSpeakerArrangement=31 VendorSpecific=35 SetIcon=36 GetLanguage=38 OpenWindow=39
+    CloseWindow=40 GetDirectory=41 UpdateDisplay=42 OpenFileSelector=45 CloseFileSelector=46 EditFile=47
+    GetChunkFile=48 GetInputSpeakerArrangement=49)
+
+# Replaces text that must be there; fails the configuration when fst has changed under us.
+function(tarvo_fst_replace old new)
+    string(FIND "${_fst}" "${old}" _at)
+    if(_at LESS 0)
+        message(FATAL_ERROR "fst.h: \"${old}\" not found")
+    endif()
+    string(REPLACE "${old}" "${new}" _fst "${_fst}")
+    set(_fst "${_fst}" PARENT_SCOPE)
+endfunction()
+
+foreach(_entry IN LISTS _host_opcodes)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _number)
+    tarvo_fst_replace("FST_HOST_OPCODE_UNKNOWN(${_name})" "FST_HOST_OPCODE(${_name}, ${_number})")
+endforeach()
+if(_fst MATCHES "FST_HOST_OPCODE_UNKNOWN\\([A-Z]")
+    message(FATAL_ERROR "fst.h: a host opcode is left without its published number")
+endif()
+
+# The flags the wrapper writes into the host's pin records (fst makes them all 0), the transport's
+# automation flags and the SMPTE frame rates the wrapper reads from the host's time record.
+foreach(_entry PinIsActive=0 PinIsStereo=1 PinUseSpeaker=2 AutomationWriting=6 AutomationReading=7)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _bit)
+    tarvo_fst_replace("FST_FLAG_UNKNOWN(${_name})" "FST_FLAG(${_name}, ${_bit})")
+endforeach()
+foreach(_entry Smpte24fps=0 Smpte25fps=1 Smpte2997fps=2 Smpte30fps=3 Smpte2997dfps=4 Smpte30dfps=5
+               SmpteFilm16mm=6 SmpteFilm35mm=7 Smpte239fps=10 Smpte249fps=11 Smpte599fps=12 Smpte60fps=13)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _number)
+    tarvo_fst_replace("FST_CONSTANT_UNKNOWN(${_name})" "FST_CONSTANT(${_name}, ${_number})")
+endforeach()
+
+# Records as hosts lay them out. In the time record the SMPTE offset and rate follow the time
+# signature; fst puts two made-up fields there and the SMPTE pair past the end of the host's record,
+# where the wrapper would read 8 bytes beyond it. The effect and pin records end in reserved bytes
+# that fst leaves out (the wrapper writes one byte past the short label).
+tarvo_fst_replace("  int FST_UNKNOWN(currentBar), FST_UNKNOWN(magic); /* we just made these fields up, as their values seem to be neither flags nor smtp* */\n"
+                  "  int smpteOffset;\n  int smpteFrameRate;\n")
+tarvo_fst_replace("  FST_UNKNOWN(int) smpteFrameRate; /* int32 // ? */\n  FST_UNKNOWN(int) smpteOffset; /* int32 // ? */\n" "")
+tarvo_fst_replace("  AEffectProcessDoubleProc processDoubleReplacing;\n} FST_UNKNOWN(t_fstEffect);"
+                  "  AEffectProcessDoubleProc processDoubleReplacing;\n  char future[56];\n} FST_UNKNOWN(t_fstEffect);")
+tarvo_fst_replace("  char shortLabel[8];\n} FST_UNKNOWN(t_fstPinProperties);"
+                  "  char shortLabel[8];\n  char future[48];\n} FST_UNKNOWN(t_fstPinProperties);")
+
 file(WRITE "${_vst2_tmp}/fst.h" "${_fst}")
 configure_file("${_vst2_tmp}/fst.h" "${_vst2_out}/fst.h" COPYONLY)
 configure_file("${FST_INCLUDE_DIR}/pluginterfaces/fst/aeffect.h" "${_vst2_out}/aeffect.h" COPYONLY)

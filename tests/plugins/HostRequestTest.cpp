@@ -16,6 +16,8 @@ using TarvoHost::HostEvent;
 // Hosts send these numbers: with any others the requests never arrive.
 static_assert (effSetBypass == 44 && effGetTailSize == 52 && effKeysRequired == 57);
 static_assert (effGetNumMidiInputChannels == 78 && effGetNumMidiOutputChannels == 79);
+// And the wrapper tells the host of a new latency or new parameter names through these.
+static_assert (audioMasterIOChanged == 13 && audioMasterUpdateDisplay == 42);
 
 namespace
 {
