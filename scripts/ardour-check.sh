@@ -29,16 +29,7 @@ plugins="${TARVO_ARDOUR_PLUGINS:-bus vocal}"
 rates=(44100 48000 96000)
 started=$SECONDS
 
-if ! dpkg-query -W -f='${Status}' ardour 2>/dev/null | grep -q "install ok installed"; then
-    echo "ardour-check: installing ardour"
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo="sudo"
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -q
-    $sudo apt-get install -y -q --no-install-recommends ardour
-fi
+"$root/scripts/install-missing.sh" ardour
 
 host="$build/bin/tarvo-vsthost"
 if [ ! -x "$host" ] || [ ! -f "$build/plugins/tarvo_bus.so" ] || [ ! -f "$build/plugins/tarvo_zolva.so" ]; then
