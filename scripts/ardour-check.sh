@@ -9,8 +9,8 @@
 # the reloaded session has every parameter back and exports what the first did, and that the host
 # process exits cleanly every time.
 #
-# Ardour 7.3 itself, with no plug-in at all in the session, aborts in about a quarter of the runs
-# that export (heap corruption in its export code, see README.md). Such a run, a process killed by a
+# Ardour 7.3 itself aborts in about one in five of the runs that export, also with no plug-in in the
+# session at all (a race in its export code, see README.md). Such a run, a process killed by a
 # signal, is run again, up to TARVO_ARDOUR_RETRIES times; a failed check never is. With
 # TARVO_ARDOUR_SANITIZER=address or thread the plug-ins of TARVO_BUILD_DIR (built with that
 # sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
