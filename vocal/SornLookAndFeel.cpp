@@ -175,7 +175,8 @@ void SornLookAndFeel::themeChanged()
     else if (theme == Themes::vintage)
     {
         applyVintageColours();
-        backgroundImage = Images::get ({VocalData::vintageBackground_png, VocalData::vintageBackground_pngSize});
+        backgroundImage =
+            Images::get ({VocalData::vintageBackground_png, VocalData::vintageBackground_pngSize});
     }
 }
 
