@@ -139,13 +139,10 @@ void EqualizerView::paint (juce::Graphics& g)
     g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, busViews::captionFontHeight));
 
     const auto gainArea = [] (const juce::Component& n)
-    { return busViews::nonNegative (n.getX() - 5, n.getY() - 2, n.getWidth() + 8, n.getHeight()); };
+    { return busViews::adjusted (n.getBounds(), -5, -2, 8, 0); };
 
     busViews::drawRangeCaptions (g, gainArea (hiGainKnob), "-9", "+9");
-    busViews::drawRangeCaptions (g,
-                                 busViews::nonNegative (hiFreqKnob.getX() - 8, hiFreqKnob.getY(),
-                                                        hiFreqKnob.getWidth() + 12, hiFreqKnob.getHeight()),
-                                 "900", "13k");
+    busViews::drawRangeCaptions (g, busViews::adjusted (hiFreqKnob.getBounds(), -8, 0, 12, 0), "900", "13k");
     busViews::drawRangeCaptions (g, gainArea (midGainKnob), "-9", "+9");
     busViews::drawRangeCaptions (g, gainArea (lowGainKnob), "-9", "+9");
 }

@@ -81,12 +81,10 @@ void InputView::paint (juce::Graphics& g)
 
     g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, busViews::captionFontHeight));
 
-    const auto around = [this] (juce::Component& knob, juce::Component& group)
-    {
-        const auto b = getLocalArea (&group, knob.getBounds());
-        return busViews::nonNegative (b.getX() - 8, b.getY() + 2, b.getWidth() + 16, b.getHeight() - 4);
+    const auto around = [this] (juce::Component& knob) {
+        return busViews::adjusted (getLocalArea (knob.getParentComponent(), knob.getBounds()), -8, 2, 16, -4);
     };
 
-    busViews::drawRangeCaptions (g, around (driveKnob, driveGroup), "-30", "+10");
-    busViews::drawRangeCaptions (g, around (trimKnob, trimGroup), "-24", "+24");
+    busViews::drawRangeCaptions (g, around (driveKnob), "-30", "+10");
+    busViews::drawRangeCaptions (g, around (trimKnob), "-24", "+24");
 }

@@ -62,9 +62,9 @@ inline void drawRangeCaptions (juce::Graphics& g, juce::Rectangle<int> area, con
     g.drawText (high, area, juce::Justification::bottomRight, true);
 }
 
-// A rectangle whose negative sizes count as 0.
-inline juce::Rectangle<int> nonNegative (int x, int y, int width, int height)
+// A rectangle moved and resized by the given amounts; negative sizes count as 0.
+inline juce::Rectangle<int> adjusted (juce::Rectangle<int> r, int dx, int dy, int dw, int dh)
 {
-    return {x, y, std::max (0, width), std::max (0, height)};
+    return {r.getX() + dx, r.getY() + dy, std::max (0, r.getWidth() + dw), std::max (0, r.getHeight() + dh)};
 }
 } // namespace busViews
