@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <stdexcept>
@@ -181,11 +182,24 @@ bool EditorWindow::moveMouse (int x, int y)
 
 bool EditorWindow::click (int x, int y, int button)
 {
+    return press (x, y, button) && release (x, y, button);
+}
+
+bool EditorWindow::press (int x, int y, int button)
+{
     if (! moveMouse (x, y))
         return false;
 
     XTestFakeButtonEvent (impl->display, (unsigned) button, True, CurrentTime);
     impl->flushInput();
+    return true;
+}
+
+bool EditorWindow::release (int x, int y, int button)
+{
+    if (! moveMouse (x, y))
+        return false;
+
     XTestFakeButtonEvent (impl->display, (unsigned) button, False, CurrentTime);
     impl->flushInput();
     return true;
@@ -233,6 +247,39 @@ bool EditorWindow::pressKey (const std::string& keysym, bool shift, bool control
         XTestFakeKeyEvent (impl->display, shiftCode, False, CurrentTime);
 
     impl->flushInput();
+    return true;
+}
+
+bool EditorWindow::typeText (const std::string& text)
+{
+    for (const char c : text)
+    {
+        if (c < ' ' || c > '~')
+            return false;
+
+        // Latin-1 keysyms of printable ASCII are the characters themselves.
+        const KeySym sym = static_cast<KeySym> (c);
+        const auto code = XKeysymToKeycode (impl->display, sym);
+
+        if (code == 0)
+            return false;
+
+        // Shifted characters (upper case, most punctuation) sit on the second level of their key.
+        const bool shift = XkbKeycodeToKeysym (impl->display, code, 0, 0) != sym;
+        const auto shiftCode = XKeysymToKeycode (impl->display, XK_Shift_L);
+
+        if (shift)
+            XTestFakeKeyEvent (impl->display, shiftCode, True, CurrentTime);
+
+        XTestFakeKeyEvent (impl->display, code, True, CurrentTime);
+        XTestFakeKeyEvent (impl->display, code, False, CurrentTime);
+
+        if (shift)
+            XTestFakeKeyEvent (impl->display, shiftCode, False, CurrentTime);
+
+        impl->flushInput();
+    }
+
     return true;
 }
 
