@@ -12,7 +12,6 @@ constexpr int margin = 8;        // around and between the section panels
 constexpr int headerHeight = 30; // the section title, and the header buttons beside it
 constexpr int headerButtonCell = 30;
 constexpr int headerButtonInset = 6;
-constexpr int defaultCompressorWidth = 300;
 constexpr float titleFontHeight = 14.0f;
 constexpr float panelGlowAlpha = 0.1f;
 
@@ -26,6 +25,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     : Tessark::AudioProcessorEditor (p)
     , processor (p)
     , inputView (p)
+    , compressorView (p)
     , equalizerView (p)
 {
     bind<Tessark::SliderAttachment> (inputView.driveKnob, InputStage::driveId);
@@ -48,7 +48,17 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     bind<Tessark::ButtonAttachment> (compressorSoloButton, PluginProcessor::compressorSoloId);
     bind<Tessark::ButtonAttachment> (compressorInButton, PluginProcessor::compressorInId);
 
+    bind<Tessark::SliderAttachment> (compressorView.thresholdThumb, Compressor::thresholdId);
+    bind<Tessark::SliderAttachment> (compressorView.ratioKnob, Compressor::ratioId);
+    bind<Tessark::SliderAttachment> (compressorView.attackKnob, Compressor::attackId);
+    bind<Tessark::SliderAttachment> (compressorView.releaseKnob, Compressor::releaseId);
+    bind<Tessark::ButtonAttachment> (compressorView.hpfButton, Compressor::hpfInId);
+    bind<Tessark::SliderAttachment> (compressorView.hpfFreqKnob, Compressor::hpfFreqId);
+    bind<Tessark::SliderAttachment> (compressorView.makeupSlider, Compressor::makeupId);
+    compressorView.hpfButton.onClick();
+
     compressorPanel.setName ("COMPRESSOR");
+    compressorPanel.addAndMakeVisible (compressorView);
     addAndMakeVisible (compressorPanel);
 
     setUpSwitchButtons (eqPanel, eqResetButton, eqSoloButton, eqInButton, "EQ", "Reset EQ");
@@ -155,10 +165,17 @@ void PluginEditor::timerCallback()
     if (processor.isIdle())
     {
         inputView.driveMeter.reset();
+        compressorView.inputLevelMeter.reset();
+        compressorView.gainReductionMeter.reset();
         return;
     }
 
+    // The modules publish linear values; the meters that show decibels convert them themselves.
     inputView.driveMeter.setValue (processor.input.publishedDrive.load (std::memory_order_relaxed));
+    compressorView.inputLevelMeter.setGain (
+        0, processor.compressor.publishedInputLevel.load (std::memory_order_relaxed));
+    compressorView.gainReductionMeter.setGain (
+        0, processor.compressor.publishedGain.load (std::memory_order_relaxed));
 }
 
 //==============================================================================
@@ -170,15 +187,9 @@ void PluginEditor::resized()
     inputView.setBounds (inputPanel.getLocalBounds().withTrimmedTop (headerHeight));
 
     area.removeFromLeft (margin);
-    compressorPanel.setBounds (area.removeFromLeft (defaultCompressorWidth));
-    {
-        auto header = compressorPanel.getLocalBounds().removeFromTop (headerHeight);
-        compressorResetButton.setBounds (
-            header.removeFromLeft (headerButtonCell).reduced (headerButtonInset));
-        compressorInButton.setBounds (header.removeFromRight (headerButtonCell).reduced (headerButtonInset));
-        compressorSoloButton.setBounds (
-            header.removeFromRight (headerButtonCell).reduced (headerButtonInset));
-    }
+    compressorPanel.setBounds (area.removeFromLeft (compressorView.getWidth()));
+    layOutSwitchPanel (compressorPanel, compressorResetButton, compressorSoloButton, compressorInButton,
+                       compressorView);
 
     area.removeFromLeft (margin);
     eqPanel.setBounds (area.removeFromLeft (equalizerView.getWidth()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompressorView.h"
 #include "EqualizerView.h"
 #include "InputView.h"
 
@@ -27,6 +28,7 @@ public:
     void resized() override;
 
     InputView& getInputView() noexcept { return inputView; }
+    CompressorView& getCompressorView() noexcept { return compressorView; }
     EqualizerView& getEqualizerView() noexcept { return equalizerView; }
 
 private:
@@ -47,6 +49,7 @@ private:
 
     juce::Component inputPanel, compressorPanel, eqPanel, outputPanel;
     InputView inputView;
+    CompressorView compressorView;
     EqualizerView equalizerView;
     Tessark::IconButton compressorInButton, compressorSoloButton, compressorResetButton;
     Tessark::IconButton eqInButton, eqSoloButton, eqResetButton;
