@@ -148,9 +148,9 @@ void PluginEditor::buttonClicked (juce::Button*)
     const bool eqIn = eqInButton.getToggleState();
     const bool eqSolo = eqSoloButton.getToggleState();
 
+    compressorView.setEnabled ((compIn || compSolo) && !eqSolo);
     compressorInButton.setEnabled (!eqSolo);
     compressorSoloButton.setEnabled (!eqSolo);
-    juce::ignoreUnused (compIn);
     equalizerView.setEnabled ((eqIn || eqSolo) && !compSolo);
     eqInButton.setEnabled (!compSolo);
     eqSoloButton.setEnabled (!compSolo);
