@@ -21,7 +21,7 @@ OutputView::OutputView (PluginProcessor& p)
     for (int db : vuMarkers)
         markers->setMarker (juce::String (db), juce::RelativeCoordinate ((double) db));
 
-    vuMeter.showLogo = true;
+    vuMeter.setShowLogo (true);
     addAndMakeVisible (vuMeter);
 
     limitButton.setButtonText ("LIMIT");
@@ -83,9 +83,10 @@ void OutputView::paint (juce::Graphics& g)
     // Each lamp's caption just below it, lit or not.
     g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, busViews::captionFontHeight));
 
-    for (auto* lamp : segmentedMeter.segments)
-        g.drawText (lamp->label, getLocalArea (lamp, lamp->getLocalBounds()).translated (-2, 16),
-                    juce::Justification::centred, true);
+    for (int i = 0; i < segmentedMeter.getNumSegments(); ++i)
+        if (auto* lamp = segmentedMeter.getSegment (i))
+            g.drawText (lamp->getLabel(), getLocalArea (lamp, lamp->getLocalBounds()).translated (-2, 16),
+                        juce::Justification::centred, true);
 
     g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisSemiBold, busViews::titleFontHeight));
     g.drawText ("OUTPUT TRIM", trimGroup.getBounds(), juce::Justification::centredTop, true);

@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "ViewHelpers.h"
 
+#include "framework/editor/LabelAttachment.h"
 #include "framework/editor/ParameterAttachment.h"
 #include "framework/resources/BusResources.h"
 
@@ -27,10 +28,11 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     , inputView (p)
     , compressorView (p)
     , equalizerView (p)
+    , outputView (p)
 {
     bind<Tessark::SliderAttachment> (inputView.driveKnob, InputStage::driveId);
     bind<Tessark::ButtonAttachment> (inputView.inButton, InputStage::driveInId);
-    bind<Tessark::SliderAttachment> (inputView.trimKnob, InputStage::trimId);
+    bindWithLabel (inputView.trimKnob, inputView.trimLabel, InputStage::trimId);
     inputView.inButton.onClick();
 
     inputPanel.setName ("INPUT");
@@ -49,12 +51,12 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     bind<Tessark::ButtonAttachment> (compressorInButton, PluginProcessor::compressorInId);
 
     bind<Tessark::SliderAttachment> (compressorView.thresholdThumb, Compressor::thresholdId);
-    bind<Tessark::SliderAttachment> (compressorView.ratioKnob, Compressor::ratioId);
-    bind<Tessark::SliderAttachment> (compressorView.attackKnob, Compressor::attackId);
-    bind<Tessark::SliderAttachment> (compressorView.releaseKnob, Compressor::releaseId);
+    bindWithLabel (compressorView.ratioKnob, compressorView.ratioLabel, Compressor::ratioId);
+    bindWithLabel (compressorView.attackKnob, compressorView.attackLabel, Compressor::attackId);
+    bindWithLabel (compressorView.releaseKnob, compressorView.releaseLabel, Compressor::releaseId);
     bind<Tessark::ButtonAttachment> (compressorView.hpfButton, Compressor::hpfInId);
-    bind<Tessark::SliderAttachment> (compressorView.hpfFreqKnob, Compressor::hpfFreqId);
-    bind<Tessark::SliderAttachment> (compressorView.makeupSlider, Compressor::makeupId);
+    bindWithLabel (compressorView.hpfFreqKnob, compressorView.hpfFreqLabel, Compressor::hpfFreqId);
+    bindWithLabel (compressorView.makeupSlider, compressorView.makeupLabel, Compressor::makeupId);
     compressorView.hpfButton.onClick();
 
     compressorPanel.setName ("COMPRESSOR");
@@ -70,15 +72,18 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     bind<Tessark::ButtonAttachment> (eqInButton, PluginProcessor::equalizerInId);
 
     bind<Tessark::ButtonAttachment> (equalizerView.preCompButton, PluginProcessor::eqPreCompId);
-    bind<Tessark::SliderAttachment> (equalizerView.hiGainKnob, Equalizer::hiGainId);
-    bind<Tessark::SliderAttachment> (equalizerView.hiFreqKnob, Equalizer::hiFreqId);
-    bind<Tessark::SliderAttachment> (equalizerView.midGainKnob, Equalizer::midGainId);
-    bind<Tessark::SliderAttachment> (equalizerView.lowGainKnob, Equalizer::lowGainId);
+    bindWithLabel (equalizerView.hiGainKnob, equalizerView.hiGainLabel, Equalizer::hiGainId);
+    bindWithLabel (equalizerView.hiFreqKnob, equalizerView.hiFreqLabel, Equalizer::hiFreqId);
+    bindWithLabel (equalizerView.midGainKnob, equalizerView.midGainLabel, Equalizer::midGainId);
+    bindWithLabel (equalizerView.lowGainKnob, equalizerView.lowGainLabel, Equalizer::lowGainId);
     eqPanel.setName ("EQ");
     eqPanel.addAndMakeVisible (equalizerView);
     addAndMakeVisible (eqPanel);
 
+    bind<Tessark::ButtonAttachment> (outputView.limitButton, OutputStage::limiterInId);
+    bindWithLabel (outputView.trimKnob, outputView.trimLabel, OutputStage::trimId);
     outputPanel.setName ("OUTPUT");
+    outputPanel.addAndMakeVisible (outputView);
     addAndMakeVisible (outputPanel);
 
     buttonClicked (nullptr);
@@ -93,6 +98,12 @@ template <typename Attachment, typename Control>
 void PluginEditor::bind (Control& control, const char* parameterID)
 {
     addAttachment (new Attachment (*this, parameterID, control));
+}
+
+void PluginEditor::bindWithLabel (Tessark::Slider& slider, Tessark::Label& label, const char* parameterID)
+{
+    bind<Tessark::SliderAttachment> (slider, parameterID);
+    bind<Tessark::LabelAttachment> (label, parameterID);
 }
 
 void PluginEditor::setUpSwitchButtons (juce::Component& panel, Tessark::IconButton& reset,
@@ -167,6 +178,8 @@ void PluginEditor::timerCallback()
         inputView.driveMeter.reset();
         compressorView.inputLevelMeter.reset();
         compressorView.gainReductionMeter.reset();
+        outputView.vuMeter.reset();
+        outputView.segmentedMeter.reset();
         return;
     }
 
@@ -176,6 +189,8 @@ void PluginEditor::timerCallback()
         0, processor.compressor.publishedInputLevel.load (std::memory_order_relaxed));
     compressorView.gainReductionMeter.setGain (
         0, processor.compressor.publishedGain.load (std::memory_order_relaxed));
+    outputView.vuMeter.setLevel (processor.output.publishedOutputLevel.load (std::memory_order_relaxed));
+    outputView.segmentedMeter.setLevel (processor.output.publishedGain.load (std::memory_order_relaxed));
 }
 
 //==============================================================================
@@ -197,6 +212,7 @@ void PluginEditor::resized()
 
     area.removeFromLeft (margin);
     outputPanel.setBounds (area);
+    outputView.setBounds (outputPanel.getLocalBounds().withTrimmedTop (headerHeight));
 }
 
 void PluginEditor::layOutSwitchPanel (juce::Component& panel, Tessark::IconButton& reset,

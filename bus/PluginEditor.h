@@ -3,6 +3,7 @@
 #include "CompressorView.h"
 #include "EqualizerView.h"
 #include "InputView.h"
+#include "OutputView.h"
 
 #include "framework/editor/AudioProcessorEditor.h"
 #include "framework/widgets/IconButton.h"
@@ -30,6 +31,7 @@ public:
     InputView& getInputView() noexcept { return inputView; }
     CompressorView& getCompressorView() noexcept { return compressorView; }
     EqualizerView& getEqualizerView() noexcept { return equalizerView; }
+    OutputView& getOutputView() noexcept { return outputView; }
 
 private:
     // Whatever the button, null included: the sections' enablement from the In and Solo switches.
@@ -38,6 +40,8 @@ private:
 
     template <typename Attachment, typename Control>
     void bind (Control& control, const char* parameterID);
+    // A knob or fader and its value label, in this order.
+    void bindWithLabel (Tessark::Slider& slider, Tessark::Label& label, const char* parameterID);
     void setUpSwitchButtons (juce::Component& panel, Tessark::IconButton& reset, Tessark::IconButton& solo,
                              Tessark::IconButton& in, const juce::String& section,
                              const juce::String& resetTooltip);
@@ -51,6 +55,7 @@ private:
     InputView inputView;
     CompressorView compressorView;
     EqualizerView equalizerView;
+    OutputView outputView;
     Tessark::IconButton compressorInButton, compressorSoloButton, compressorResetButton;
     Tessark::IconButton eqInButton, eqSoloButton, eqResetButton;
 

@@ -117,17 +117,25 @@ TEST (BusEditor, BindsEveryControlToItsParameter)
 
     // clang-format off
     const Row rows[] = {
-        { "input_drive", slider }, { "input_drive_in", button }, { "input_trim", slider },
+        { "input_drive", slider }, { "input_drive_in", button }, { "input_trim", slider }, { "input_trim", label },
         { "compressor_solo", button }, { "compressor_in", button },
-        { "compressor_threshold", slider }, { "compressor_ratio", slider }, { "compressor_attack", slider },
-        { "compressor_release", slider }, { "compressor_hpf_in", button }, { "compressor_hpf_freq", slider },
-        { "compressor_makeup", slider },
+        { "compressor_threshold", slider },
+        { "compressor_ratio", slider }, { "compressor_ratio", label },
+        { "compressor_attack", slider }, { "compressor_attack", label },
+        { "compressor_release", slider }, { "compressor_release", label },
+        { "compressor_hpf_in", button },
+        { "compressor_hpf_freq", slider }, { "compressor_hpf_freq", label },
+        { "compressor_makeup", slider }, { "compressor_makeup", label },
         { "equalizer_solo", button }, { "equalizer_in", button }, { "eq_pre_comp", button },
-        { "equalizer_hi_gain", slider }, { "equalizer_hi_freq", slider }, { "equalizer_mid_gain", slider },
-        { "equalizer_low_gain", slider },
+        { "equalizer_hi_gain", slider }, { "equalizer_hi_gain", label },
+        { "equalizer_hi_freq", slider }, { "equalizer_hi_freq", label },
+        { "equalizer_mid_gain", slider }, { "equalizer_mid_gain", label },
+        { "equalizer_low_gain", slider }, { "equalizer_low_gain", label },
+        { "limiter_in", button }, { "output_trim", slider }, { "output_trim", label },
     };
     // clang-format on
 
+    ASSERT_EQ (std::size (rows), 32u);
     EXPECT_EQ (editor.getAttachments().size(), (int) std::size (rows));
 
     for (size_t i = 0; i < std::size (rows); ++i)
@@ -320,9 +328,12 @@ TEST (BusEditor, MetersShowThePublishedValuesAndRestWhileTheProcessorIdles)
     auto processor = preparedProcessor();
     set (*processor, Compressor::thresholdId, 0.3f); // about -42 dB: heavy reduction
     set (*processor, InputStage::driveId, 1.0f);
+    set (*processor, Compressor::makeupId, 1.0f);
+    set (*processor, OutputStage::trimId, 1.0f); // +24 dB into the limiter
     ShownEditor shown (*processor);
     auto& editor = shown.editor;
     auto& compressor = editor.getCompressorView();
+    auto& output = editor.getOutputView();
 
     // Audio keeps coming while the timer ticks.
     for (int tick = 0; tick < 12; ++tick)
@@ -334,6 +345,8 @@ TEST (BusEditor, MetersShowThePublishedValuesAndRestWhileTheProcessorIdles)
     EXPECT_GT (editor.getInputView().driveMeter.getValue(), 0.0f);
     EXPECT_GT (compressor.inputLevelMeter.getLevel (0), 0.5f);
     EXPECT_GT (compressor.gainReductionMeter.getLevel (0), 0.1f);
+    EXPECT_GT (output.vuMeter.getNeedle(), 0.9f);
+    EXPECT_TRUE (output.segmentedMeter.getSegment (7)->isLit()) << "the limiter takes off 8 dB or more";
 
     // No blocks for a while: the processor idles and every meter rests.
     TestSupport::pumpMessages (300);
@@ -341,6 +354,10 @@ TEST (BusEditor, MetersShowThePublishedValuesAndRestWhileTheProcessorIdles)
     EXPECT_EQ (editor.getInputView().driveMeter.getValue(), 0.0f);
     EXPECT_EQ (compressor.inputLevelMeter.getLevel (0), 0.0f);
     EXPECT_EQ (compressor.gainReductionMeter.getLevel (0), 0.0f);
+    EXPECT_EQ (output.vuMeter.getNeedle(), 0.0f);
+
+    for (int i = 0; i < output.segmentedMeter.getNumSegments(); ++i)
+        EXPECT_FALSE (output.segmentedMeter.getSegment (i)->isLit()) << "lamp " << i;
 
     // The first processed block brings them back.
     processBlocks (*processor, 8, 0.5f);
@@ -379,6 +396,7 @@ TEST (BusEditor, LaysTheSectionsOutAsDesigned)
     auto& input = editor.getInputView();
     auto& compressor = editor.getCompressorView();
     auto& eq = editor.getEqualizerView();
+    auto& output = editor.getOutputView();
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
         {find (editor, "INPUT"), {8, 0, 130, 342}},
@@ -532,4 +550,28 @@ TEST (BusEditor, DriveMeterClampsItsValueAndRendersItsFaceAgainWhenDisabled)
     const auto centre = juce::Point<int> (45, 40);
     EXPECT_LT (dark.getPixelAt (centre.x, centre.y).getBrightness(),
                lit.getPixelAt (centre.x, centre.y).getBrightness() - 0.2f);
+}
+
+TEST (BusEditor, TheOutputViewCaptionsItsLampsAndKeepsTheTrimCentred)
+{
+    auto processor = preparedProcessor();
+    OutputView view (*processor);
+    ASSERT_EQ (view.segmentedMeter.getNumSegments(), 8);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (view.segmentedMeter.getSegment (i)->getLabel(), juce::String (-(i + 1)));
+        EXPECT_EQ (view.segmentedMeter.getSegment (i)->getThreshold(), (float) -(i + 1));
+    }
+
+    // At its own size the trim group is narrower than the knob and label, which overhang it evenly.
+    EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, 120, 300));
+    EXPECT_EQ (view.trimGroup.getWidth(), 56);
+    EXPECT_EQ (view.trimLabel.getX(), -2);
+    EXPECT_EQ (view.trimKnob.getX(), -1);
+
+    view.setSize (180, 312);
+    EXPECT_EQ (view.vuMeter.getWidth(), 156);
+    EXPECT_EQ (view.trimGroup.getWidth(), 116);
+    EXPECT_EQ (view.getLocalArea (&view.trimGroup, view.trimKnob.getBounds()).getCentreX(), 90);
 }
