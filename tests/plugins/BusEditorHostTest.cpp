@@ -214,3 +214,386 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
         EXPECT_FALSE (anyPixel (shot, scaled (Panel::eqSolo), isGreenish)) << name;
     }
 }
+
+TEST_F (BusEditorInHost, MetersFollowTheAudioAndRestWhenItStops)
+{
+    // Every meter well off its rest: drive up, heavy compression, and the limiter driven hard.
+    setText ("Input Drive", "10");
+    setText ("Compressor Threshold", "-40 dB");
+    setText ("Compressor Ratio", "10");
+    plugin->setParameter (index ("Compressor Makeup"), 1.0f);
+    plugin->setParameter (index ("Output Trim"), 1.0f);
+
+    OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.opened);
+    pointerAway (editor);
+    editor.run (500);
+    const auto resting = editor.screenshot();
+
+    AudioPlayer audio (*plugin, steadyTone, blockSize);
+    editor.run (1500);
+    const auto playing =
+        editor.screenshot (shotDir.getChildFile ("meters-lit.png").getFullPathName().toStdString());
+
+    const std::pair<const char*, juce::Rectangle<int>> meters[] = {
+        {"drive meter", Panel::driveMeter},        {"input level", Panel::inputMeter},
+        {"gain reduction", Panel::reductionMeter}, {"VU meter", Panel::vuMeter},
+        {"limiter lamps", Panel::limiterLamps},
+    };
+
+    // The needles are thin: a hundred pixels is a clear swing.
+    for (const auto& [name, area] : meters)
+        EXPECT_GT (changedPixels (resting, playing, area), 100) << name << " did not move";
+
+    // Once the audio stops the processor idles, and every meter returns to rest.
+    audio.stop();
+    editor.run (600);
+    const auto stopped = editor.screenshot();
+
+    for (const auto& [name, area] : meters)
+        EXPECT_LE (changedPixels (resting, stopped, area), 4) << name << " did not return to rest";
+}
+
+TEST_F (BusEditorInHost, HostAutomationMovesEveryBoundControl)
+{
+    struct Case
+    {
+        const char* parameter;
+        float value;                             // normalised, away from the default
+        std::vector<juce::Rectangle<int>> areas; // the controls that show it
+    };
+
+    // clang-format off
+    const Case cases[] = {
+        { "Compressor In", 0.0f, { Panel::compressorIn, Panel::ratioKnob, Panel::inputMeter } },
+        { "Compressor Solo", 1.0f, { Panel::compressorSolo, Panel::hiGainKnob, Panel::eqIn } },
+        { "Equalizer In", 0.0f, { Panel::eqIn, Panel::hiGainKnob, Panel::preComp } },
+        { "Equalizer Solo", 1.0f, { Panel::eqSolo, Panel::ratioKnob, Panel::compressorIn } },
+        { "EQ Pre Comp", 1.0f, { Panel::preComp } },
+        { "Input Drive", 1.0f, { Panel::driveKnob } },
+        { "Input Drive In", 0.0f, { Panel::driveIn, Panel::driveKnob, Panel::driveMeter } },
+        { "Input Trim", 0.9f, { Panel::inputTrimKnob, Panel::inputTrimLabel } },
+        { "Compressor Threshold", 0.5f, { Panel::thresholdThumb } },
+        { "Compressor Ratio", 0.9f, { Panel::ratioKnob, Panel::ratioLabel } },
+        { "Compressor Attack", 0.8f, { Panel::attackKnob, Panel::attackLabel } },
+        { "Compressor Release", 0.8f, { Panel::releaseKnob, Panel::releaseLabel } },
+        { "Compressor Sidechain HPF In", 1.0f, { Panel::hpfButton, Panel::hpfFreqKnob, Panel::hpfFreqLabel } },
+        // With the high-pass out the knob is dark and its pointer hardly shows; its label does.
+        { "Compressor Sidechain HPF Frequen", 0.6f, { Panel::hpfFreqLabel } },
+        { "Compressor Makeup", 0.7f, { Panel::makeupFader, Panel::makeupLabel } },
+        { "EQ Hi Band Gain", 0.9f, { Panel::hiGainKnob, Panel::hiGainLabel } },
+        { "EQ Hi Band Frequency", 0.1f, { Panel::hiFreqKnob, Panel::hiFreqLabel } },
+        { "EQ Mid Band Gain", 0.1f, { Panel::midGainKnob, Panel::midGainLabel } },
+        { "EQ Low Band Gain", 0.9f, { Panel::lowGainKnob, Panel::lowGainLabel } },
+        { "Limiter In", 0.0f, { Panel::limit } },
+        { "Output Trim", 0.1f, { Panel::outputTrimKnob, Panel::outputTrimLabel } },
+    };
+    // clang-format on
+
+    OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.opened);
+    pointerAway (editor);
+    editor.run (500);
+    const auto defaults = editor.screenshot();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.parameter);
+        const int i = index (c.parameter);
+        const float original = plugin->parameter (i);
+
+        const auto allAreas = [&c] (const juce::Image& a, const juce::Image& b, bool changed)
+        {
+            for (const auto& area : c.areas)
+                if ((changedPixels (a, b, area) > 20) != changed)
+                    return false;
+            return true;
+        };
+
+        // The panel shows the change within a few frames; a loaded machine may take longer.
+        juce::Image moved;
+        plugin->setParameter (i, c.value);
+        editor.runUntil ([&] { return allAreas (defaults, moved = editor.screenshot(), true); });
+
+        for (const auto& area : c.areas)
+            EXPECT_GT (changedPixels (defaults, moved, area), 20) << "nothing changed in " << area.toString();
+
+        juce::Image back;
+        plugin->setParameter (i, original);
+        editor.runUntil ([&] { return allAreas (defaults, back = editor.screenshot(), false); });
+
+        for (const auto& area : c.areas)
+            EXPECT_LE (changedPixels (defaults, back, area), 4) << area.toString() << " did not return";
+    }
+
+    // The editor never answered the host's changes with changes of its own.
+    for (const auto& e : plugin->takeEvents())
+        EXPECT_NE (e.kind, HostEvent::beginEdit) << "a gesture on parameter " << e.index;
+}
+
+TEST_F (BusEditorInHost, DragsWheelTurnsTypingAndClicksReachTheHost)
+{
+    OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.opened);
+    editor.run (400);
+    auto& window = *editor.window;
+    plugin->takeEvents();
+
+    const auto drag = [&] (juce::Rectangle<int> panelArea, int dx, int dy)
+    {
+        const auto from = centreOf (panelArea);
+        window.press (from.x, from.y);
+        editor.run (60);
+
+        for (int step = 1; step <= 8; ++step)
+        {
+            window.moveMouse (from.x + dx * step / 8, from.y + dy * step / 8);
+            editor.run (30);
+        }
+
+        window.release (from.x + dx, from.y + dy);
+    };
+
+    // The plug-in's events for one parameter, up to the end of a gesture (or for a while).
+    const auto eventsUntilEnd = [&] (int parameter)
+    {
+        std::vector<std::string> kinds;
+        editor.runUntil (
+            [&]
+            {
+                for (auto& k : eventsFor (plugin->takeEvents(), parameter))
+                    kinds.push_back (k);
+                return !kinds.empty() && kinds.back() == "end";
+            },
+            1500);
+        return folded (kinds);
+    };
+
+    struct DragCase
+    {
+        const char* parameter;
+        juce::Rectangle<int> area;
+        int dx, dy;
+        bool increases;
+    };
+
+    // Up or right raises a knob, a fader and a label; down lowers the threshold along its meter.
+    const DragCase drags[] = {
+        {"Compressor Ratio", Panel::ratioKnob, 0, -60, true},
+        {"Compressor Threshold", Panel::inputMeter, 0, 80, false},
+        {"Compressor Makeup", Panel::makeupFader.withTrimmedTop (200), 0, -60, true},
+        {"EQ Mid Band Gain", Panel::midGainLabel, 40, 0, true},
+        {"Input Trim", Panel::inputTrimKnob, 0, 50, false},
+    };
+
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.parameter);
+        const int i = index (d.parameter);
+        const float before = plugin->parameter (i);
+        drag (d.area, d.dx, d.dy);
+        // One gesture around the changes.
+        EXPECT_EQ (eventsUntilEnd (i), "begin set end");
+        const float after = plugin->parameter (i);
+        EXPECT_EQ (after > before, d.increases) << before << " -> " << after;
+        EXPECT_NE (after, before);
+    }
+
+    // A burst of wheel steps: the first step's change reaches the host before the gesture that the
+    // following steps make, which ends 750 ms after the first step.
+    {
+        const int i = index ("Compressor Attack");
+        const float before = plugin->parameter (i);
+        const auto at = centreOf (Panel::attackKnob);
+        window.wheel (at.x, at.y, 1);
+        editor.run (50);
+        window.wheel (at.x, at.y, 2);
+        EXPECT_EQ (eventsUntilEnd (i), "set begin set end");
+        EXPECT_GT (plugin->parameter (i), before);
+    }
+
+    // Typing into a value label sets the parameter from the text, without a gesture.
+    {
+        const int i = index ("EQ Low Band Gain");
+        const auto at = centreOf (Panel::lowGainLabel);
+        window.click (at.x, at.y);
+        editor.run (200);
+        window.focusPlugin();
+        window.typeText ("-4.5");
+        window.pressKey ("Return");
+        EXPECT_TRUE (editor.runUntil ([&] { return plugin->parameterText (i) == "-4.5 dB"; }))
+            << plugin->parameterText (i);
+        editor.run (100);
+        EXPECT_EQ (folded (eventsFor (plugin->takeEvents(), i)), "set");
+    }
+
+    // A click on a switch sets it, without a gesture.
+    {
+        const int i = index ("EQ Pre Comp");
+        const auto at = centreOf (Panel::preComp);
+        window.click (at.x, at.y);
+        EXPECT_TRUE (editor.runUntil ([&] { return plugin->parameter (i) == 1.0f; }));
+        editor.run (100);
+        EXPECT_EQ (folded (eventsFor (plugin->takeEvents(), i)), "set");
+    }
+}
+
+TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
+{
+    OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.opened);
+    auto& window = *editor.window;
+    pointerAway (editor);
+    editor.run (400);
+    const auto start = editor.screenshot();
+    plugin->takeEvents();
+
+    const auto click = [&] (juce::Rectangle<int> panelArea, int holdMs = 40)
+    {
+        const auto at = centreOf (panelArea);
+        window.press (at.x, at.y);
+        editor.run (holdMs);
+        window.release (at.x, at.y);
+        pointerAway (editor);
+    };
+
+    const auto becomes = [&] (int parameter, float value)
+    { return editor.runUntil ([&] { return plugin->parameter (parameter) == value; }); };
+
+    // Whether the area shows dimmed, as a disabled section does, once the panel has caught up.
+    const auto dimmed = [&] (juce::Rectangle<int> area, bool expected)
+    {
+        const float before = meanBrightness (start, inWindow (area));
+        return editor.runUntil (
+            [&]
+            { return (meanBrightness (editor.screenshot(), inWindow (area)) < 0.8f * before) == expected; });
+    };
+
+    // Compressor In off: the compressor section dims, the equaliser does not.
+    const int compressorIn = index ("Compressor In");
+    click (Panel::compressorIn);
+    EXPECT_TRUE (becomes (compressorIn, 0.0f));
+    EXPECT_TRUE (dimmed (Panel::ratioKnob, true));
+    EXPECT_TRUE (dimmed (Panel::hiGainKnob, false));
+
+    // Its solo brings it back and takes the equaliser out; a short click latches.
+    const int compressorSolo = index ("Compressor Solo");
+    click (Panel::compressorSolo);
+    EXPECT_TRUE (becomes (compressorSolo, 1.0f));
+    EXPECT_TRUE (dimmed (Panel::ratioKnob, false));
+    EXPECT_TRUE (dimmed (Panel::hiGainKnob, true));
+
+    // The equaliser's switches are out of reach while the compressor is soloed.
+    const int eqSolo = index ("Equalizer Solo");
+    click (Panel::eqSolo);
+    editor.run (300);
+    EXPECT_EQ (plugin->parameter (eqSolo), 0.0f);
+
+    click (Panel::compressorSolo);
+    EXPECT_TRUE (becomes (compressorSolo, 0.0f));
+    click (Panel::compressorIn);
+    EXPECT_TRUE (becomes (compressorIn, 1.0f));
+    EXPECT_TRUE (editor.runUntil (
+        [&] { return changedPixels (start, editor.screenshot(), Panel::compressorView) <= 4; }))
+        << "the compressor section does not look as it did";
+
+    // Held for longer, the equaliser's Solo works momentarily: on while held, off on release.
+    plugin->takeEvents();
+    click (Panel::eqSolo, 600);
+    editor.run (300);
+    EXPECT_EQ (plugin->parameter (eqSolo), 0.0f);
+    std::vector<float> values;
+
+    for (const auto& e : plugin->takeEvents())
+        if (e.index == eqSolo && e.kind == HostEvent::automate)
+            values.push_back (e.value);
+
+    EXPECT_EQ (values, (std::vector<float>{1.0f, 0.0f}));
+
+    // Reset puts back what differs from the defaults, with no gesture, and leaves the switches.
+    const int ratio = index ("Compressor Ratio"), attack = index ("Compressor Attack");
+    setText ("Compressor Ratio", "8");
+    plugin->setParameter (compressorIn, 0.0f);
+    editor.run (200);
+    plugin->takeEvents();
+    click (Panel::compressorReset);
+    EXPECT_TRUE (editor.runUntil ([&] { return plugin->parameterText (ratio) == "3.0:1"; }));
+    EXPECT_EQ (plugin->parameter (compressorIn), 0.0f);
+    const auto events = plugin->takeEvents();
+    EXPECT_EQ (folded (eventsFor (events, ratio)), "set");
+    EXPECT_TRUE (eventsFor (events, attack).empty());
+}
+
+TEST_F (BusEditorInHost, PanelLooksAsReviewed)
+{
+    struct State
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> texts;
+        bool audio;
+    };
+
+    const State states[] = {
+        {"defaults", {}, false},
+        {"heavy-compression",
+         {{"Input Drive", "6"},
+          {"Compressor Threshold", "-40 dB"},
+          {"Compressor Ratio", "10"},
+          {"Compressor Makeup", "18 dB"},
+          {"Output Trim", "20 dB"}},
+         true},
+        {"sections-disabled",
+         {{"Input Drive In", "Off"},
+          {"Compressor In", "Off"},
+          {"Equalizer In", "Off"},
+          {"Limiter In", "Off"}},
+         false},
+    };
+
+    // Few pixels may differ (antialiased needle edges), and by little.
+    constexpr int channelTolerance = 24;
+    constexpr int allowedPixels = 200;
+
+    for (const auto& state : states)
+    {
+        SCOPED_TRACE (state.name);
+        HostedPlugin fresh (pluginPath (bus()));
+        fresh.prepare (sampleRate, blockSize);
+
+        for (const auto& [name, text] : state.texts)
+            EXPECT_TRUE (fresh.setParameterFromText (fresh.findParameter (name), text)) << name;
+
+        std::unique_ptr<AudioPlayer> audio;
+        if (state.audio)
+            audio = std::make_unique<AudioPlayer> (fresh, steadyTone, blockSize);
+
+        OpenEditor editor (fresh);
+        ASSERT_TRUE (editor.opened);
+        pointerAway (editor);
+        editor.run (state.audio ? 2500 : 600);
+
+        const auto name = juce::String ("bus-editor-") + state.name + ".png";
+        const auto shot = editor.screenshot (shotDir.getChildFile (name).getFullPathName().toStdString());
+        const auto reference = referenceDir.getChildFile (name);
+
+        if (TestSupport::updatingReferences())
+        {
+            EXPECT_TRUE (TestSupport::writePng (shot, reference)) << reference.getFullPathName();
+            continue;
+        }
+
+        const auto expected = TestSupport::readPng (reference);
+        ASSERT_TRUE (expected.isValid()) << "no reference picture " << reference.getFullPathName()
+                                         << " (regenerate on purpose with TARVO_UPDATE_REFERENCES=1)";
+        ASSERT_EQ (expected.getBounds(), shot.getBounds());
+
+        juce::Image diff;
+        const int differing = TestSupport::countDifferences (shot, expected, channelTolerance, &diff);
+
+        if (differing > allowedPixels)
+            TestSupport::writePng (
+                diff, shotDir.getChildFile (juce::String ("bus-editor-") + state.name + ".diff.png"));
+
+        EXPECT_LE (differing, allowedPixels) << "see " << shotDir.getFullPathName();
+    }
+}

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace PluginTests
@@ -51,18 +50,36 @@ OpenEditor::~OpenEditor()
 
 juce::Image OpenEditor::screenshot (const std::string& png)
 {
-    const auto path = png.empty() ? ::testing::TempDir() + "editor-screenshot.png" : png;
-    juce::File (path).getParentDirectory().createDirectory();
+    auto image = window->capture();
 
-    if (!window->screenshot (path))
-        return {};
+    if (! png.empty() && image.isValid())
+    {
+        const juce::File file (png);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat format;
 
-    auto image = juce::ImageFileFormat::loadFrom (juce::File (path));
-
-    if (png.empty())
-        std::remove (path.c_str());
+        if (! stream.openedOk() || ! format.writeImageToStream (image, stream))
+            ADD_FAILURE() << "cannot write " << png;
+    }
 
     return image;
+}
+
+bool OpenEditor::runUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+
+        run (20);
+    }
+
+    return true;
 }
 
 bool OpenEditor::chooseLarger (int sizeItem)

@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +27,9 @@ struct OpenEditor
 
     // What the window shows now; also written to `png` when one is given.
     juce::Image screenshot (const std::string& png = {});
+
+    // Runs the editor until the condition holds, for at most the given time; whether it held.
+    bool runUntil (const std::function<bool()>& condition, int timeoutMs = 3000);
 
     // Size > Larger from the settings menu, driven from the keyboard (the item after "Theme" where
     // there are themes, hence sizeItem); true once the window has grown.

@@ -129,7 +129,7 @@ void EditorWindow::pump()
     }
 }
 
-bool EditorWindow::screenshot (const std::string& pngPath)
+juce::Image EditorWindow::capture()
 {
     int width = 0, height = 0;
     size (width, height);
@@ -139,7 +139,7 @@ bool EditorWindow::screenshot (const std::string& pngPath)
                                ZPixmap);
 
     if (image == nullptr)
-        return false;
+        return {};
 
     juce::Image picture (juce::Image::RGB, width, height, false);
     const int redShift = shiftOf (image->red_mask), greenShift = shiftOf (image->green_mask),
@@ -150,16 +150,29 @@ bool EditorWindow::screenshot (const std::string& pngPath)
         return static_cast<juce::uint8> (max == 0 ? 0 : ((value & mask) >> shift) * 255 / max);
     };
 
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const auto pixel = XGetPixel (image, x, y);
-            picture.setPixelAt (x, y, juce::Colour (scale (pixel, image->red_mask, redShift),
-                                                    scale (pixel, image->green_mask, greenShift),
-                                                    scale (pixel, image->blue_mask, blueShift)));
-        }
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto pixel = XGetPixel (image, x, y);
+                auto* rgb = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y));
+                rgb->setARGB (255, scale (pixel, image->red_mask, redShift),
+                              scale (pixel, image->green_mask, greenShift), scale (pixel, image->blue_mask, blueShift));
+            }
+    }
 
     XDestroyImage (image);
+    return picture;
+}
+
+bool EditorWindow::screenshot (const std::string& pngPath)
+{
+    const auto picture = capture();
+
+    if (! picture.isValid())
+        return false;
 
     juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (pngPath));
     file.deleteFile();

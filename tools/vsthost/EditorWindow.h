@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <string>
 
 namespace TarvoHost
@@ -25,6 +27,8 @@ public:
 
     // Writes what the window shows, editor included, as a PNG.
     bool screenshot (const std::string& pngPath);
+    // What the window shows now; an invalid image when it cannot be read.
+    juce::Image capture();
 
     // Synthesised input through the XTEST extension, in window coordinates.
     bool click (int x, int y, int button = 1);
