@@ -43,6 +43,11 @@ void drawNeedleLine (juce::Graphics& g, juce::Point<float> pivot, float rotation
 }
 } // namespace
 
+DriveMeter::DriveMeter()
+{
+    setOpaque (true);
+}
+
 void DriveMeter::setValue (float newValue)
 {
     const float clamped = juce::jlimit (minimum, maximum, newValue);

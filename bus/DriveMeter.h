@@ -8,7 +8,7 @@
 class DriveMeter : public juce::Component
 {
 public:
-    DriveMeter() = default;
+    DriveMeter();
 
     // Clamped to 0..1; repaints only when the needle moves.
     void setValue (float newValue);

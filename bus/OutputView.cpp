@@ -22,6 +22,7 @@ OutputView::OutputView (PluginProcessor& p)
         markers->setMarker (juce::String (db), juce::RelativeCoordinate ((double) db));
 
     vuMeter.setShowLogo (true);
+    vuMeter.setOpaque (true);
     addAndMakeVisible (vuMeter);
 
     limitButton.setButtonText ("LIMIT");

@@ -172,8 +172,3 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
     return new Tessark::TopLevelEditor (new PluginEditor (*this), false);
 }
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new PluginProcessor();
-}

@@ -173,7 +173,7 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
 {
     AudioPlayer audio (*plugin, steadyTone, blockSize);
     OpenEditor editor (*plugin);
-    ASSERT_TRUE (editor.opened);
+    ASSERT_TRUE (editor.isOpen());
     pointerAway (editor);
     editor.run (1500);
 
@@ -225,7 +225,7 @@ TEST_F (BusEditorInHost, MetersFollowTheAudioAndRestWhenItStops)
     plugin->setParameter (index ("Output Trim"), 1.0f);
 
     OpenEditor editor (*plugin);
-    ASSERT_TRUE (editor.opened);
+    ASSERT_TRUE (editor.isOpen());
     pointerAway (editor);
     editor.run (500);
     const auto resting = editor.screenshot();
@@ -291,7 +291,7 @@ TEST_F (BusEditorInHost, HostAutomationMovesEveryBoundControl)
     // clang-format on
 
     OpenEditor editor (*plugin);
-    ASSERT_TRUE (editor.opened);
+    ASSERT_TRUE (editor.isOpen());
     pointerAway (editor);
     editor.run (500);
     const auto defaults = editor.screenshot();
@@ -334,7 +334,7 @@ TEST_F (BusEditorInHost, HostAutomationMovesEveryBoundControl)
 TEST_F (BusEditorInHost, DragsWheelTurnsTypingAndClicksReachTheHost)
 {
     OpenEditor editor (*plugin);
-    ASSERT_TRUE (editor.opened);
+    ASSERT_TRUE (editor.isOpen());
     editor.run (400);
     auto& window = *editor.window;
     plugin->takeEvents();
@@ -441,19 +441,29 @@ TEST_F (BusEditorInHost, DragsWheelTurnsTypingAndClicksReachTheHost)
 TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
 {
     OpenEditor editor (*plugin);
-    ASSERT_TRUE (editor.opened);
+    ASSERT_TRUE (editor.isOpen());
     auto& window = *editor.window;
     pointerAway (editor);
     editor.run (400);
     const auto start = editor.screenshot();
     plugin->takeEvents();
 
-    const auto click = [&] (juce::Rectangle<int> panelArea, int holdMs = 40)
+    // A click, or a press held for a while.
+    const auto click = [&] (juce::Rectangle<int> panelArea, int holdMs = 0)
     {
         const auto at = centreOf (panelArea);
-        window.press (at.x, at.y);
-        editor.run (holdMs);
-        window.release (at.x, at.y);
+
+        if (holdMs == 0)
+        {
+            window.click (at.x, at.y);
+        }
+        else
+        {
+            window.press (at.x, at.y);
+            editor.run (holdMs);
+            window.release (at.x, at.y);
+        }
+
         pointerAway (editor);
     };
 
@@ -568,7 +578,7 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
             audio = std::make_unique<AudioPlayer> (fresh, steadyTone, blockSize);
 
         OpenEditor editor (fresh);
-        ASSERT_TRUE (editor.opened);
+        ASSERT_TRUE (editor.isOpen());
         pointerAway (editor);
         editor.run (state.audio ? 2500 : 600);
 

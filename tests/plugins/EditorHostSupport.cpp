@@ -1,58 +1,17 @@
 #include "EditorHostSupport.h"
 
-#include "Render.h"
-#include "Signals.h"
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
 namespace PluginTests
 {
 
-using TarvoHost::EditorWindow;
-using TarvoHost::HostedPlugin;
-
-void runEditor (HostedPlugin& plugin, EditorWindow& window, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-
-    while (std::chrono::steady_clock::now() < end)
-    {
-        window.pump();
-        plugin.idleEditor();
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-}
-
-OpenEditor::OpenEditor (HostedPlugin& p)
-    : plugin (p)
-{
-    EXPECT_TRUE (plugin.editorRect (width, height));
-    window = std::make_unique<EditorWindow> (width, height, plugin.effectName());
-    plugin.setSizeWindowHandler (
-        [this] (int w, int h)
-        {
-            window->resize (w, h);
-            return true;
-        });
-    opened = plugin.openEditor (window->handle());
-}
-
-OpenEditor::~OpenEditor()
-{
-    if (opened)
-        plugin.closeEditor();
-
-    plugin.setSizeWindowHandler (nullptr);
-}
-
 juce::Image OpenEditor::screenshot (const std::string& png)
 {
     auto image = window->capture();
 
-    if (! png.empty() && image.isValid())
+    if (!png.empty() && image.isValid())
     {
         const juce::File file (png);
         file.getParentDirectory().createDirectory();
@@ -60,26 +19,11 @@ juce::Image OpenEditor::screenshot (const std::string& png)
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat format;
 
-        if (! stream.openedOk() || ! format.writeImageToStream (image, stream))
+        if (!stream.openedOk() || !format.writeImageToStream (image, stream))
             ADD_FAILURE() << "cannot write " << png;
     }
 
     return image;
-}
-
-bool OpenEditor::runUntil (const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-
-        run (20);
-    }
-
-    return true;
 }
 
 bool OpenEditor::chooseLarger (int sizeItem)
@@ -121,41 +65,6 @@ bool OpenEditor::chooseLarger (int sizeItem)
     }
 
     return w != startWidth;
-}
-
-AudioPlayer::AudioPlayer (HostedPlugin& plugin, const std::string& signal, int blockSize)
-{
-    const double rate = plugin.sampleRate();
-    const auto blockTime = std::chrono::duration<double> (blockSize / rate);
-
-    thread = std::thread (
-        [this, &plugin, signal, blockSize, rate, blockTime]
-        {
-            const auto source = TarvoHost::makeSignal (signal, rate, blockSize / rate, 2);
-            auto next = std::chrono::steady_clock::now();
-
-            while (running)
-            {
-                auto audio = source;
-                TarvoHost::renderInBlocks (plugin, audio, blockSize);
-                ++blocks;
-                next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockTime);
-                std::this_thread::sleep_until (next);
-            }
-        });
-}
-
-AudioPlayer::~AudioPlayer()
-{
-    stop();
-}
-
-void AudioPlayer::stop()
-{
-    running = false;
-
-    if (thread.joinable())
-        thread.join();
 }
 
 } // namespace PluginTests

@@ -34,7 +34,7 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
         HostedPlugin plugin (pluginPath (e.build));
         plugin.prepare (48000.0, 512);
         OpenEditor editor (plugin);
-        ASSERT_TRUE (editor.opened);
+        ASSERT_TRUE (editor.isOpen());
         EXPECT_EQ (editor.width, e.width);
         EXPECT_EQ (editor.height, e.height);
 
@@ -78,7 +78,7 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRuns)
         for (int round = 0; round < 50; ++round)
         {
             OpenEditor editor (plugin);
-            ASSERT_TRUE (editor.opened) << "round " << round;
+            ASSERT_TRUE (editor.isOpen()) << "round " << round;
             editor.run (60);
         }
 
@@ -97,7 +97,7 @@ TEST (EditorInHost, AReloadedPluginOpensItsEditorAgain)
             HostedPlugin plugin (pluginPath (build));
             plugin.prepare (44100.0, 512);
             OpenEditor editor (plugin);
-            ASSERT_TRUE (editor.opened) << build.label << ", round " << round;
+            ASSERT_TRUE (editor.isOpen()) << build.label << ", round " << round;
             editor.run (300);
         }
 }

@@ -195,7 +195,14 @@ bool EditorWindow::moveMouse (int x, int y)
 
 bool EditorWindow::click (int x, int y, int button)
 {
-    return press (x, y, button) && release (x, y, button);
+    if (! moveMouse (x, y))
+        return false;
+
+    // Both in one go, so that a busy server cannot stretch the click into a long press.
+    XTestFakeButtonEvent (impl->display, (unsigned) button, True, CurrentTime);
+    XTestFakeButtonEvent (impl->display, (unsigned) button, False, CurrentTime);
+    impl->flushInput();
+    return true;
 }
 
 bool EditorWindow::press (int x, int y, int button)
