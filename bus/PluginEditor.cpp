@@ -120,25 +120,24 @@ void PluginEditor::setUpSwitchButtons (juce::Component& panel, Tessark::IconButt
     reset.setTriggeredOnMouseDown (false);
     panel.addAndMakeVisible (reset);
 
-    // Both switches latch on a click and spring back after a long press, so they also work momentarily.
-    solo.setName (section + " Solo");
-    solo.setTooltip (section + " Solo");
-    solo.setIcon (Tessark::BusResources::soloIcon());
-    solo.setToggleMode (Tessark::Button::latchingMode);
-    solo.setClickingTogglesState (false);
-    solo.setTriggeredOnMouseDown (true);
-    solo.addListener (this);
-    panel.addAndMakeVisible (solo);
+    // Both switches latch on a click and spring back after a long press, so they also work
+    // momentarily. In also toggles on a triggered click (the keyboard's), Solo only on a press.
+    const auto setUpSwitch = [this, &panel, &section] (Tessark::IconButton& button, const juce::String& role,
+                                                       Tessark::ResourceRecord icon, bool clickingToggles)
+    {
+        button.setName (section + " " + role);
+        button.setTooltip (section + " " + role);
+        button.setIcon (icon);
+        button.setToggleMode (Tessark::Button::latchingMode);
+        button.setClickingTogglesState (clickingToggles);
+        button.setTriggeredOnMouseDown (!clickingToggles);
+        button.addListener (this);
+        panel.addAndMakeVisible (button);
+    };
 
-    in.setName (section + " In");
-    in.setTooltip (section + " In");
-    in.setIcon (Tessark::BusResources::inIcon());
-    in.setToggleMode (Tessark::Button::latchingMode);
-    in.setClickingTogglesState (true);
-    in.setTriggeredOnMouseDown (false);
-    in.addListener (this);
+    setUpSwitch (solo, "Solo", Tessark::BusResources::soloIcon(), false);
+    setUpSwitch (in, "In", Tessark::BusResources::inIcon(), true);
     busViews::setType (in, busViews::bypassButtonType);
-    panel.addAndMakeVisible (in);
 }
 
 void PluginEditor::resetToDefaults (std::initializer_list<const char*> parameterIDs)
@@ -259,15 +258,8 @@ void PluginEditor::paint (juce::Graphics& g)
 
 void PluginEditor::paintOverChildren (juce::Graphics& g)
 {
-    for (auto* attachment : attachments)
+    for (const auto& [control, c] : getHighlightedControls())
     {
-        auto* control = attachment->getControl();
-
-        if (control == nullptr || !control->isColourSpecified (controlHighlightColourId))
-            continue;
-
-        const auto c = control->findColour (controlHighlightColourId);
-
         if (c == hostRed)
             g.setColour (c.darker (1.0f));
         else if (c == hostGreen)

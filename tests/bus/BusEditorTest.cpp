@@ -1,6 +1,7 @@
 // The bus plug-in's panel in-process: which control is bound to which parameter, the enablement of
 // the sections and of the drive and high-pass controls, the Reset buttons, the meter feed and its
 // rest while the processor idles, the layout, and the shapes of the host's highlights.
+#include "BusProcessorSupport.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/EditorTestSupport.h"
@@ -35,10 +36,8 @@ Type* find (juce::Component& root, const juce::String& idOrName)
     return nullptr;
 }
 
-void set (PluginProcessor& processor, const char* id, float normalised)
-{
-    processor.getParameterTree().getParameter (id)->setValueNotifyingHost (normalised);
-}
+using BusTest::preparedProcessor;
+constexpr auto set = BusTest::setNormalised;
 
 int indexOf (PluginProcessor& processor, const char* id)
 {
@@ -86,14 +85,6 @@ void processBlocks (PluginProcessor& processor, int count, float amplitude)
 
         processor.processBlock (buffer, midi);
     }
-}
-
-std::unique_ptr<PluginProcessor> preparedProcessor()
-{
-    auto processor = std::make_unique<PluginProcessor>();
-    processor->setRateAndBufferSizeDetails (48000.0, 256);
-    processor->prepareToPlay (48000.0, 256);
-    return processor;
 }
 } // namespace
 
