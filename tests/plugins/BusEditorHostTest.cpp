@@ -227,8 +227,7 @@ TEST_F (BusEditorInHost, MetersFollowTheAudioAndRestWhenItStops)
     OpenEditor editor (*plugin);
     ASSERT_TRUE (editor.isOpen());
     pointerAway (editor);
-    editor.run (500);
-    const auto resting = editor.screenshot();
+    const auto resting = editor.settledScreenshot();
 
     AudioPlayer audio (*plugin, steadyTone, blockSize);
     editor.run (1500);
@@ -247,8 +246,7 @@ TEST_F (BusEditorInHost, MetersFollowTheAudioAndRestWhenItStops)
 
     // Once the audio stops the processor idles, and every meter returns to rest.
     audio.stop();
-    editor.run (600);
-    const auto stopped = editor.screenshot();
+    const auto stopped = editor.settledScreenshot();
 
     for (const auto& [name, area] : meters)
         EXPECT_LE (changedPixels (resting, stopped, area), 4) << name << " did not return to rest";
@@ -293,8 +291,7 @@ TEST_F (BusEditorInHost, HostAutomationMovesEveryBoundControl)
     OpenEditor editor (*plugin);
     ASSERT_TRUE (editor.isOpen());
     pointerAway (editor);
-    editor.run (500);
-    const auto defaults = editor.screenshot();
+    const auto defaults = editor.settledScreenshot();
 
     for (const auto& c : cases)
     {
@@ -365,7 +362,7 @@ TEST_F (BusEditorInHost, DragsWheelTurnsTypingAndClicksReachTheHost)
                     kinds.push_back (k);
                 return !kinds.empty() && kinds.back() == "end";
             },
-            1500);
+            5000);
         return folded (kinds);
     };
 
@@ -444,8 +441,7 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
     ASSERT_TRUE (editor.isOpen());
     auto& window = *editor.window;
     pointerAway (editor);
-    editor.run (400);
-    const auto start = editor.screenshot();
+    const auto start = editor.settledScreenshot();
     plugin->takeEvents();
 
     // A click, or a press held for a while.
@@ -467,8 +463,9 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
         pointerAway (editor);
     };
 
+    // The panel may lag behind on a loaded machine, so outcomes are waited for.
     const auto becomes = [&] (int parameter, float value)
-    { return editor.runUntil ([&] { return plugin->parameter (parameter) == value; }); };
+    { return editor.runUntil ([&] { return plugin->parameter (parameter) == value; }, 5000); };
 
     // Whether the area shows dimmed, as a disabled section does, once the panel has caught up.
     const auto dimmed = [&] (juce::Rectangle<int> area, bool expected)
@@ -510,14 +507,16 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
     // Held for longer, the equaliser's Solo works momentarily: on while held, off on release.
     plugin->takeEvents();
     click (Panel::eqSolo, 600);
-    editor.run (300);
-    EXPECT_EQ (plugin->parameter (eqSolo), 0.0f);
+    EXPECT_TRUE (becomes (eqSolo, 0.0f));
     std::vector<float> values;
-
-    for (const auto& e : plugin->takeEvents())
-        if (e.index == eqSolo && e.kind == HostEvent::automate)
-            values.push_back (e.value);
-
+    editor.runUntil (
+        [&]
+        {
+            for (const auto& e : plugin->takeEvents())
+                if (e.index == eqSolo && e.kind == HostEvent::automate)
+                    values.push_back (e.value);
+            return values.size() >= 2;
+        });
     EXPECT_EQ (values, (std::vector<float>{1.0f, 0.0f}));
 
     // Reset puts back what differs from the defaults, with no gesture, and leaves the switches.
@@ -580,10 +579,14 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
         OpenEditor editor (fresh);
         ASSERT_TRUE (editor.isOpen());
         pointerAway (editor);
-        editor.run (state.audio ? 2500 : 600);
-
+        // With audio the meters settle on the steady tone's values; without, they rest.
         const auto name = juce::String ("bus-editor-") + state.name + ".png";
-        const auto shot = editor.screenshot (shotDir.getChildFile (name).getFullPathName().toStdString());
+        const auto path = shotDir.getChildFile (name).getFullPathName().toStdString();
+
+        if (state.audio)
+            editor.run (2500);
+
+        const auto shot = state.audio ? editor.screenshot (path) : editor.settledScreenshot (path);
         const auto reference = referenceDir.getChildFile (name);
 
         if (TestSupport::updatingReferences())

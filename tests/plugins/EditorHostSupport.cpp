@@ -1,5 +1,7 @@
 #include "EditorHostSupport.h"
 
+#include "support/ReferenceImages.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,6 +26,33 @@ juce::Image OpenEditor::screenshot (const std::string& png)
     }
 
     return image;
+}
+
+juce::Image OpenEditor::settledScreenshot (const std::string& png)
+{
+    constexpr int quietMs = 300;
+    auto previous = screenshot();
+    // Until the first frame the window is black, which is no settled picture either.
+    const auto drawn = [] (const juce::Image& image)
+    {
+        return image.isValid() &&
+               image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2) != juce::Colours::black;
+    };
+
+    const auto unchanged = [&]
+    {
+        run (quietMs);
+        auto now = screenshot();
+        const bool same = drawn (now) && drawn (previous) && now.getBounds() == previous.getBounds() &&
+                          TestSupport::countDifferences (now, previous, 0) == 0;
+        previous = now;
+        return same;
+    };
+
+    if (!runUntil (unchanged, 5000))
+        ADD_FAILURE() << "the editor never stopped changing";
+
+    return png.empty() ? previous : screenshot (png);
 }
 
 bool OpenEditor::chooseLarger (int sizeItem)

@@ -19,6 +19,10 @@ struct OpenEditor : TarvoHost::EditorSession
     // What the window shows now; also written to `png` when one is given.
     juce::Image screenshot (const std::string& png = {});
 
+    // What the window shows once it has stopped changing: after the first paint, and after the
+    // meters have come to rest (the processor idles a moment after it stops getting audio).
+    juce::Image settledScreenshot (const std::string& png = {});
+
     // Size > Larger from the settings menu, driven from the keyboard (the item after "Theme" where
     // there are themes, hence sizeItem); true once the window has grown.
     bool chooseLarger (int sizeItem);
