@@ -167,6 +167,16 @@ void PluginEditor::buttonClicked (juce::Button*)
     repaint();
 }
 
+void PluginEditor::resetIfShowingLevels (Tessark::Meter& meter)
+{
+    for (int bar = 0; bar < meter.getNumBars(); ++bar)
+        if (meter.getLevel (bar) != 0.0f)
+        {
+            meter.reset();
+            return;
+        }
+}
+
 void PluginEditor::timerCallback()
 {
     if (!isShowing())
@@ -175,8 +185,10 @@ void PluginEditor::timerCallback()
     if (processor.isIdle())
     {
         inputView.driveMeter.reset();
-        compressorView.inputLevelMeter.reset();
-        compressorView.gainReductionMeter.reset();
+        // A level meter repaints whenever it is reset, so one already at rest is left alone: while
+        // the host is stopped, nothing repaints.
+        resetIfShowingLevels (compressorView.inputLevelMeter);
+        resetIfShowingLevels (compressorView.gainReductionMeter);
         outputView.vuMeter.reset();
         outputView.segmentedMeter.reset();
         return;

@@ -37,6 +37,7 @@ private:
     // Whatever the button, null included: the sections' enablement from the In and Solo switches.
     void buttonClicked (juce::Button*) override;
     void timerCallback() override;
+    static void resetIfShowingLevels (Tessark::Meter& meter);
 
     template <typename Attachment, typename Control>
     void bind (Control& control, const char* parameterID);

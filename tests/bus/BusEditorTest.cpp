@@ -678,6 +678,14 @@ TEST (BusEditor, MetersRepaintOnlyWhatMovedAndNothingWhileNothingChanges)
     tick (60);
     EXPECT_EQ (recorder->unionOfAreas(), areaOf (*output.segmentedMeter.getSegment (0)));
 
+    // While the processor idles the meters rest, and once at rest they do not repaint either.
+    tick (60);
+    TestSupport::pumpMessages (300);
+    ASSERT_TRUE (processor->isIdle());
+    recorder->areas.clear();
+    TestSupport::pumpMessages (200);
+    EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->unionOfAreas().toString();
+
     // The dial of the VU meter is drawn once: later paints reuse the same picture.
     const auto paintAll = [&editor]
     {
