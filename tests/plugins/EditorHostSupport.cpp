@@ -35,10 +35,12 @@ juce::Image OpenEditor::settledScreenshot (const std::string& png)
     // Until the first frame the window is black, which is no settled picture either.
     const auto drawn = [] (const juce::Image& image)
     {
-        return image.isValid() &&
-               image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2) != juce::Colours::black;
-    };
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, image.getHeight() / 2) != juce::Colours::black)
+                return true;
 
+        return false;
+    };
     const auto unchanged = [&]
     {
         run (quietMs);

@@ -122,3 +122,47 @@ TEST (EditorInHost, TheHostProgramOpensTheEditorAndTakesAScreenshot)
         EXPECT_EQ (std::string (magic + 1, 3), "PNG");
     }
 }
+
+TEST (EditorInHost, EveryClickTakesEffectWithoutFurtherInput)
+{
+    REQUIRE_DISPLAY();
+
+    // The frame's render thread swaps its buffers over the X connection that JUCE's message loop
+    // reads, and may take input events off it into Xlib's queue, where only the frame's own pump
+    // finds them. A slower renderer (only Mesa's software one reads this) makes that likelier.
+    struct SlowRenderer
+    {
+        SlowRenderer() { setenv ("LP_NUM_THREADS", "2", 1); }
+        ~SlowRenderer() { unsetenv ("LP_NUM_THREADS"); }
+    } slowRenderer;
+
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        plugin.prepare (48000.0, 512);
+        OpenEditor editor (plugin);
+        ASSERT_TRUE (editor.isOpen());
+        editor.run (1000);
+
+        // The momentary-bypass button in the top bar: each click sets the parameter to 1 and back.
+        const int momentary = plugin.findParameter ("Momentary Bypass");
+        const int x = editor.width - 56, y = 20;
+        plugin.takeEvents();
+
+        for (int click = 0; click < 20; ++click)
+        {
+            editor.window->click (x, y);
+            int sets = 0;
+            const bool arrived = editor.runUntil (
+                [&]
+                {
+                    for (const auto& e : plugin.takeEvents())
+                        sets += e.index == momentary && e.kind == TarvoHost::HostEvent::automate ? 1 : 0;
+                    return sets == 2;
+                },
+                1000);
+            ASSERT_TRUE (arrived) << "click " << click << " was not handled within a second";
+        }
+    }
+}
