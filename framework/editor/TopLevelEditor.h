@@ -5,6 +5,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <optional>
+
 namespace Tessark
 {
 
@@ -71,6 +73,8 @@ public:
 
 private:
     static void setFocusOrder (juce::Component& component);
+    // The user area of the display that holds the frame; none when no display is known.
+    std::optional<juce::Rectangle<int>> findDisplayArea() const;
     void momentaryBypassClicked();
 
     std::unique_ptr<Tessark::AudioProcessorEditor> innerEditor;

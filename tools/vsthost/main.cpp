@@ -20,7 +20,7 @@ namespace
 const char* usage = R"(usage: tarvo-vsthost COMMAND PLUGIN.so [options]
 
 commands:
-  info      print the identity and every parameter (index, name, text, label)
+  info      print the identity, the editor's size and every parameter (index, name, text, label)
   render    process audio and write it as a 32-bit float WAV file
   editor    open the editor in an X11 window, run it, optionally save a screenshot
 
@@ -208,6 +208,17 @@ int info (HostedPlugin& plugin, const Options& options)
               << "programs: " << fx.numPrograms << "\n";
 
     applySettings (plugin, options);
+
+    // Hosts ask for the editor's size long before they open it, often without a display.
+    int width = 0, height = 0;
+
+    if (! plugin.hasEditor())
+        std::cout << "editor: none\n";
+    else if (plugin.editorRect (width, height))
+        std::cout << "editor: " << width << " x " << height << "\n";
+    else
+        std::cout << "editor: no size\n";
+
     printParameters (plugin);
     auto rest = options;
     rest.printParameters = false;
