@@ -35,7 +35,7 @@ options:
   --print-parameters     print the parameter table at the end (render, editor)
 render:
   --in FILE              audio to process
-  --signal SPEC          or a generated signal: sine:HZ:DB, sweep:F0:F1:DB, bursts:HZ:DB,
+  --signal DESCRIPTION   or a generated signal: sine:HZ:DB, sweep:F0:F1:DB, bursts:HZ:DB,
                          noise:DB, silence, program
   --seconds S            length of a generated signal (default 2; program has its own)
   --out FILE             where to write the result
@@ -240,9 +240,9 @@ int render (HostedPlugin& plugin, const Options& options)
     }
     else
     {
-        const auto spec = options.signal.empty() ? std::string ("program") : options.signal;
-        const double seconds = spec == "program" ? programSeconds() : options.seconds;
-        audio = makeSignal (spec, rate, seconds, options.channels);
+        const auto description = options.signal.empty() ? std::string ("program") : options.signal;
+        const double seconds = description == "program" ? programSeconds() : options.seconds;
+        audio = makeSignal (description, rate, seconds, options.channels);
     }
 
     plugin.prepare (rate, options.block, options.channels);
