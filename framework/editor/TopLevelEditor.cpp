@@ -199,7 +199,7 @@ void TopLevelEditor::momentaryBypassClicked()
 
 juce::String TopLevelEditor::getBuildDateText()
 {
-    return juce::Time::getCompilationDate().toString (true, true, false, true);
+    return juce::Time::fromISO8601 (BuildInfo::buildTime).toString (true, true, false, true);
 }
 
 juce::String TopLevelEditor::getVersionText()

@@ -64,6 +64,7 @@ public:
 
     // "Version v1.0.0 - <build date>", as "Copy To Clipboard" puts it.
     static juce::String getVersionText();
+    // When the plug-in was linked, in local time to the minute, as "Built" shows it.
     static juce::String getBuildDateText();
 
     // Milliseconds to wait before drawing a frame that starts at `now`, given when the previous one
