@@ -116,7 +116,7 @@ MevoLookAndFeel::MevoLookAndFeel()
         {Button::textColourOnId, juce::Colours::black},
         {Button::textColourOffId, juce::Colours::black},
         {0xa300000, juce::Colours::black},                    // meter background
-        {0xa300001, Palette::lightGrey.withAlpha (0.5f)},     // meter markers
+        {0xa300001, juce::Colour (0x7fdededeu)},              // meter markers
         {0xa300002, Palette::green},                          // meter bar
         {0xa400000, juce::Colours::lightgrey.darker (0.25f)}, // meter thumb
         {0xa500000, Palette::green},
@@ -134,7 +134,7 @@ MevoLookAndFeel::MevoLookAndFeel()
         {juce::Label::backgroundColourId, juce::Colours::black},
         {juce::Label::backgroundWhenEditingColourId, juce::Colours::black},
         {juce::Label::textColourId, Palette::green},
-        {juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha (0.5f)},
+        {juce::TextEditor::highlightColourId, juce::Colour (0x7fffffffu)},
         {juce::TextEditor::highlightedTextColourId, juce::Colours::black},
         {juce::ComboBox::backgroundColourId, juce::Colours::black},
         {juce::ComboBox::textColourId, Palette::green},

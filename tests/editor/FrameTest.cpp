@@ -17,6 +17,13 @@ struct ThemedLookAndFeel : Tessark::MevoLookAndFeel
     juce::StringArray getThemeNames() const override { return { "Modern", "Vintage" }; }
 };
 
+// The build time this program's identity gives (as a plug-in's link step writes it), shown in local
+// time to the minute: not the day JUCE's library was compiled.
+juce::String linkTimeText()
+{
+    return juce::Time (2024, 2, 1, 9, 30, 0, 0, false).toString (true, true, false, true);
+}
+
 double storedSize (TestProcessor& processor)
 {
     return processor.getParameterTree().state.getProperty (Tessark::Ids::pluginSize);
@@ -157,7 +164,7 @@ TEST (Frame, SettingsMenuListsThemesOnlyWhereTheLookAndFeelHasThem)
         EXPECT_EQ (items.at ("5").text, "Documentation");
         EXPECT_EQ (items.at ("6").text, "Version v1.0.0");
         EXPECT_FALSE (items.at ("6").enabled);
-        EXPECT_TRUE (items.at ("7").text.startsWith ("Built "));
+        EXPECT_EQ (items.at ("7").text, "Built " + linkTimeText());
         EXPECT_FALSE (items.at ("7").enabled);
         EXPECT_EQ (items.at ("8").text, "Copy To Clipboard");
         EXPECT_EQ (items.at ("Size/1").text, "Smaller");
@@ -189,8 +196,9 @@ TEST (Frame, CopiesItsVersionAndBuildDate)
 
     frame.handleMenuResult (TopLevelEditor::copyToClipboardItem);
     const auto text = juce::SystemClipboard::getTextFromClipboard();
-    EXPECT_EQ (text, "Version v1.0.0 - " + TopLevelEditor::getBuildDateText());
-    EXPECT_TRUE (text.matchesWildcard ("Version v1.0.0 - ?* ????* ??:??", false)) << text;
+    EXPECT_EQ (text, "Version v1.0.0 - " + linkTimeText());
+    // Day, month, year and the time to the minute; hours before ten have one digit.
+    EXPECT_TRUE (text.matchesWildcard ("Version v1.0.0 - ?* ????* ?*:??", false)) << text;
 }
 
 TEST (Frame, MomentaryBypassHoldsTheParameterWithAGestureOfItsOwn)

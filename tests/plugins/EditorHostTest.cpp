@@ -68,11 +68,11 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
     struct Expected
     {
         const PluginBuild& build;
-        int width, height;
         int sizeItem; // place of "Size" in the settings menu: after "Theme" where there are themes
+        int width = build.frameWidth, height = build.frameHeight;
     };
 
-    for (const auto& e : { Expected { bus(), 830, 390, 0 }, Expected { vocal(), 632, 374, 1 } })
+    for (const auto& e : { Expected { bus(), 0 }, Expected { vocal(), 1 } })
     {
         SCOPED_TRACE (e.build.label);
         HostedPlugin plugin (pluginPath (e.build));
