@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
 #include "framework/resources/Resources.h"
 #include "framework/editor/TopLevelEditor.h"
+#include "framework/widgets/Meter.h"
+#include "framework/widgets/MeterThumb.h"
+#include "Stage.h"
 
 using namespace EditorTests;
 using Tessark::TopLevelEditor;
@@ -248,4 +251,47 @@ TEST (Frame, LaysOutTheTopBarWithTheScale)
         for (int py = 15; py < 45 && ! grey; ++py)
             grey = image.getPixelAt (x, py).getRed() > 0x60 && image.getPixelAt (x, py).getSaturation() < 0.05f;
     EXPECT_TRUE (grey) << "no name drawn in the bar";
+}
+
+TEST (Frame, AMeterThumbShowsItsValueInsideTheFrame)
+{
+    REQUIRE_DISPLAY();
+
+    struct ThresholdPanel : BusSizedPanel
+    {
+        explicit ThresholdPanel (Tessark::AudioProcessor& p) : BusSizedPanel (p)
+        {
+            addAndMakeVisible (meter);
+            addAndMakeVisible (thumb);
+            thumb.setRange (-60.0, 0.0);
+            thumb.setPlacement (Tessark::MeterThumb::right);
+            thumb.setThumbSize (18);
+            thumb.setMeter (meter);
+            meter.setBounds (100, 30, 20, 280);
+        }
+
+        Tessark::Meter meter;
+        Tessark::MeterThumb thumb;
+    };
+
+    TestProcessor processor;
+    auto* panel = new ThresholdPanel (processor);
+    TopLevelEditor frame (panel, false);
+    TarvoGallery::Stage stage (frame, processor.getLookAndFeel());
+
+    auto bubbles = [] (const juce::Component& parent)
+    {
+        int n = 0;
+
+        for (auto* child : parent.getChildren())
+            n += dynamic_cast<juce::BubbleComponent*> (child) != nullptr ? 1 : 0;
+
+        return n;
+    };
+
+    // Hovering the meter: the pop-up belongs to the frame, above the scaled panel.
+    stage.move (frame.getLocalArea (&panel->meter, panel->meter.getLocalBounds()).getCentre().toFloat());
+    EXPECT_EQ (bubbles (frame), 1);
+    EXPECT_EQ (bubbles (*panel), 0);
+    stage.leave();
 }
