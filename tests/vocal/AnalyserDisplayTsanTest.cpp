@@ -8,6 +8,7 @@
 #include "AnalyserSignals.h"
 
 #include "support/MessagePump.h"
+#include "support/PlainChecks.h"
 
 #include <atomic>
 #include <cmath>
@@ -17,16 +18,7 @@
 
 namespace
 {
-int failures = 0;
-
-void check (bool condition, const char* what)
-{
-    if (!condition)
-    {
-        ++failures;
-        std::fprintf (stderr, "FAILED: %s\n", what);
-    }
-}
+using PlainChecks::check;
 
 // All of the first kind or all of the second, never a mixture.
 juce::ColourGradient uniform (juce::Colour colour, int count)
@@ -173,9 +165,9 @@ int main()
     check (gridFrames > 0, "grid: the render thread drew no frame");
     check (sawZoom && sawBlues && sawNarrowGain, "display: the render thread never saw the new settings");
 
-    if (failures == 0)
+    if (PlainChecks::failures == 0)
         std::printf ("analyser hand-over: %d display frames and %d grid frames, all whole\n", frames.load(),
                      gridFrames.load());
 
-    return failures == 0 ? 0 : 1;
+    return PlainChecks::failures == 0 ? 0 : 1;
 }
