@@ -566,3 +566,25 @@ TEST (Ruler, RoundsOnlyTheCornersOfItsFreeEdges)
     const auto image = ruler.createComponentSnapshot (ruler.getLocalBounds(), false, 1.0f);
     EXPECT_EQ (image.getPixelAt (20, 20), Tessark::LookAndFeel::getDisabledColour (juce::Colours::red));
 }
+
+TEST (Ruler, InvitesTheMouseOnlyWhileItCanZoomOrPanAndTakesNoClicksWhileDisabled)
+{
+    Ruler ruler;
+    EXPECT_EQ (ruler.getMouseCursor(), juce::MouseCursor::PointingHandCursor);
+
+    ruler.zoomEnabled = false;
+    EXPECT_EQ (ruler.getMouseCursor(), juce::MouseCursor::PointingHandCursor);
+    ruler.panEnabled = false;
+    EXPECT_EQ (ruler.getMouseCursor(), juce::MouseCursor::NormalCursor);
+
+    // A cursor of the component's own wins.
+    ruler.setMouseCursor (juce::MouseCursor::CrosshairCursor);
+    EXPECT_EQ (ruler.getMouseCursor(), juce::MouseCursor::CrosshairCursor);
+
+    bool self = false, children = false;
+    ruler.getInterceptsMouseClicks (self, children);
+    EXPECT_TRUE (self && children);
+    ruler.setEnabled (false);
+    ruler.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children);
+}
