@@ -10,7 +10,7 @@ inline int failures = 0;
 
 inline void check (bool condition, const char* what)
 {
-    if (! condition)
+    if (!condition)
     {
         ++failures;
         std::fprintf (stderr, "FAILED: %s\n", what);
