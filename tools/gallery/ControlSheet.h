@@ -21,8 +21,8 @@ struct Sample
 // Hover and press go through a real window (Stage), so this needs an X display.
 std::vector<Sample> renderBusControls();
 
-// Every vocal control that its look-and-feel draws other than sliders, in the named theme ("Modern" or
-// "Vintage"): value labels with and without a well, combo boxes, keys (also joined in a row), round
+// Every vocal control that its look-and-feel draws, in the named theme ("Modern" or "Vintage"): knobs
+// of each style (with ticks, a value box, without stop-at-end), faders, value labels with and without a well, combo boxes, keys (also joined in a row), round
 // buttons, text buttons, menu items, group panels and the theme's background, each normal, hovered,
 // pressed, toggled and disabled where that applies. Names start with "sorn-" and the theme in lower
 // case. Needs an X display, as renderBusControls does.

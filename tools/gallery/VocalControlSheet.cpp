@@ -6,6 +6,7 @@
 #include "framework/widgets/ComboBox.h"
 #include "framework/widgets/Label.h"
 #include "framework/resources/Resources.h"
+#include "framework/widgets/Slider.h"
 #include "vocal/SornLookAndFeel.h"
 
 namespace TarvoGallery
@@ -99,6 +100,95 @@ struct VocalSheet
         label->setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisMedium, 11.0f));
         label->setSize (66, 22);
         return label;
+    }
+
+    //==============================================================================
+    void knobs()
+    {
+        const std::pair<int, const char*> styles[] = {{0, "from-start"}, {1, "to-end"}, {2, "from-centre"}};
+        const std::pair<double, const char*> values[] = {{0.0, "min"}, {0.5, "centre"}, {1.0, "max"}};
+
+        for (const auto& [style, styleName] : styles)
+            for (const auto& [value, valueName] : values)
+            {
+                auto knob = makeKnob (style, value);
+                add ("knob", juce::String (styleName) + "-" + valueName, *knob, Pointer::away);
+            }
+
+        auto hovered = makeKnob (0, 0.7);
+        add ("knob", "hover", *hovered, Pointer::over);
+
+        auto disabled = makeKnob (0, 0.7);
+        disabled->setEnabled (false);
+        add ("knob", "disabled", *disabled, Pointer::away);
+
+        // Ticks inside the ring: style 1 mirrors them.
+        for (const auto& [style, name] : {std::pair<int, const char*> {0, "ticks"}, {1, "ticks-to-end"}})
+        {
+            auto ticked = makeKnob (style, 0.4);
+            for (const auto position : {0.0, 0.25, 0.5, 0.75, 1.0})
+                ticked->getMarkerList().setMarker (juce::String (position), juce::RelativeCoordinate (position));
+            add ("knob", name, *ticked, Pointer::away);
+        }
+
+        // Without stop-at-end: only well, cap and pointer dot, over the full rotary range.
+        auto endless = makeKnob (0, 0.25);
+        endless->setRotaryParameters (endless->getRotaryParameters().startAngleRadians,
+                                      endless->getRotaryParameters().endAngleRadians, false);
+        add ("knob", "no-stop-at-end", *endless, Pointer::away);
+
+        // As the vocal editor's knobs: JUCE's default text box, drawn over the gap of the ring.
+        auto boxed = makeKnob (1, 0.3);
+        boxed->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
+        boxed->setRange (20.0, 20000.0, 1.0);
+        boxed->setSkewFactorFromMidPoint (1000.0);
+        boxed->setValue (9000.0, juce::dontSendNotification);
+        boxed->setTextValueSuffix (" Hz");
+        add ("knob", "with-value-box", *boxed, Pointer::away);
+    }
+
+    static std::unique_ptr<Tessark::Slider> makeKnob (int style, double value)
+    {
+        auto knob = std::make_unique<Tessark::Slider>();
+        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        knob->setStyle (style);
+        knob->setRange (0.0, 1.0);
+        knob->setValue (value, juce::dontSendNotification);
+        knob->setSize (66, 66);
+        return knob;
+    }
+
+    void faders()
+    {
+        const std::tuple<int, double, const char*> states[] = {
+            {0, 0.75, "from-start"}, {1, 0.25, "to-end"}, {2, 0.25, "from-centre-low"},
+            {2, 0.75, "from-centre-high"}, {2, 0.5, "from-centre-centre"}};
+
+        for (const auto& [style, value, name] : states)
+        {
+            auto fader = std::make_unique<Tessark::Slider>();
+            fader->setSliderStyle (juce::Slider::LinearVertical);
+            fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            fader->setStyle (style);
+            fader->setRange (0.0, 1.0);
+            fader->setValue (value, juce::dontSendNotification);
+            fader->setSize (20, 120);
+            add ("fader", name, *fader, Pointer::away);
+        }
+
+        // Style 2 across: the fill runs from the exact middle of the track.
+        for (const auto& [value, name] : {std::pair<double, const char*> {0.3, "across-low"}, {0.8, "across-high"}})
+        {
+            auto across = std::make_unique<Tessark::Slider>();
+            across->setSliderStyle (juce::Slider::LinearHorizontal);
+            across->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            across->setStyle (2);
+            across->setRange (0.0, 1.0);
+            across->setValue (value, juce::dontSendNotification);
+            across->setSize (160, 24);
+            add ("fader", name, *across, Pointer::away);
+        }
     }
 
     //==============================================================================
@@ -292,6 +382,8 @@ struct VocalSheet
 std::vector<Sample> renderVocalControls (const juce::String& theme)
 {
     VocalSheet sheet (theme);
+    sheet.knobs();
+    sheet.faders();
     sheet.labels();
     sheet.comboBoxes();
     sheet.keys();
