@@ -1,3 +1,4 @@
+#include "ControlSheet.h"
 #include "support/TestSupport.h"
 
 #include "framework/widgets/Button.h"
@@ -668,18 +669,6 @@ TEST (SornBezelledEllipse, AreasTooSmallForTheBezelDrawNothingOutsideThem)
 //==============================================================================
 namespace
 {
-std::unique_ptr<Tessark::Slider> makeSornKnob (int style, double value, int size = 66)
-{
-    auto knob = std::make_unique<Tessark::Slider>();
-    knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    knob->setStyle (style);
-    knob->setRange (0.0, 1.0);
-    knob->setValue (value, juce::dontSendNotification);
-    knob->setSize (size, size);
-    return knob;
-}
-
 // What a 66-pixel knob shows on the middle of its ring (radius 24.75 about its centre) at an angle
 // from the top, clockwise.
 juce::Colour ringAt (juce::Image& image, float angle)
@@ -719,7 +708,7 @@ TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
     round.setStyle (1);
     round.setToggleState (true, juce::dontSendNotification);
     juce::GroupComponent group;
-    auto knob = makeSornKnob (2, 0.7);
+    auto knob = TarvoGallery::makeKnob (2, 0.7, 66);
     knob->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
     Tessark::Slider fader;
     fader.setStyle (2);
@@ -839,7 +828,7 @@ TEST (SornKnob, TheValueArcLightsFromTheStartTheEndOrTheMiddleByStyle)
 
         for (const auto& c : cases)
         {
-            auto knob = makeSornKnob (c.style, c.value);
+            auto knob = TarvoGallery::makeKnob (c.style, c.value, 66);
             auto image = paintWith (lf, *knob);
             EXPECT_EQ (isGreen (ringAt (image, left)), c.leftLit) << theme << ": " << c.what;
             EXPECT_EQ (isGreen (ringAt (image, right)), c.rightLit) << theme << ": " << c.what;
@@ -874,7 +863,7 @@ TEST (SornKnob, TicksStandInsideTheRingAndStyleOneMirrorsThem)
     for (const auto& [style, value] : {std::pair (0, 0.0), std::pair (1, 1.0)})
     {
         // A marker at the middle stands at the top for both styles; one at a quarter mirrors.
-        auto knob = makeSornKnob (style, value);
+        auto knob = TarvoGallery::makeKnob (style, value, 66);
         knob->getMarkerList().setMarker ("middle", juce::RelativeCoordinate (0.5));
         knob->getMarkerList().setMarker ("quarter", juce::RelativeCoordinate (0.25));
         auto image = paintWith (lf, *knob);
@@ -893,7 +882,7 @@ TEST (SornKnob, TicksStandInsideTheRingAndStyleOneMirrorsThem)
 TEST (SornKnob, WithoutStopAtEndThereIsNoRingAndThePointerUsesTheFullRange)
 {
     SornLookAndFeel lf;
-    auto knob = makeSornKnob (0, 1.0);
+    auto knob = TarvoGallery::makeKnob (0, 1.0, 66);
     const auto rotary = knob->getRotaryParameters();
     knob->setRotaryParameters (rotary.startAngleRadians, rotary.endAngleRadians, false);
     knob->getMarkerList().setMarker ("middle", juce::RelativeCoordinate (0.5));
@@ -905,7 +894,7 @@ TEST (SornKnob, WithoutStopAtEndThereIsNoRingAndThePointerUsesTheFullRange)
             << angle << " " << hex (ringAt (image, angle));
 
     // The dot stands at the very end of the rotary range, 144 degrees clockwise of the top.
-    auto withStop = makeSornKnob (0, 1.0);
+    auto withStop = TarvoGallery::makeKnob (0, 1.0, 66);
     auto stopped = paintWith (lf, *withStop);
     const auto dotColour = Tessark::Palette::green.darker (0.8f);
     auto dotAt = [&] (juce::Image& im, float angle)
@@ -928,7 +917,7 @@ TEST (SornKnob, WithoutStopAtEndThereIsNoRingAndThePointerUsesTheFullRange)
 TEST (SornKnob, ADisabledKnobIsGreyUnderAVeil)
 {
     SornLookAndFeel lf;
-    auto knob = makeSornKnob (0, 1.0);
+    auto knob = TarvoGallery::makeKnob (0, 1.0, 66);
     knob->setEnabled (false);
     auto image = paintWith (lf, *knob);
 

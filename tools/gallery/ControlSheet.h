@@ -2,7 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <vector>
+
+namespace Tessark
+{
+class Slider;
+}
 
 namespace TarvoGallery
 {
@@ -27,6 +33,9 @@ std::vector<Sample> renderBusControls();
 // pressed, toggled and disabled where that applies. Names start with "sorn-" and the theme in lower
 // case. Needs an X display, as renderBusControls does.
 std::vector<Sample> renderVocalControls (const juce::String& theme);
+
+// A framework knob of the given style and size at a value of its 0..1 range, without a text box.
+std::unique_ptr<Tessark::Slider> makeKnob (int style, double value, int size);
 
 struct SheetColours
 {

@@ -28,6 +28,8 @@ const ButtonState buttonStates[] = {
     {"disabled", false, false, Pointer::away},    {"toggled-disabled", true, false, Pointer::away},
 };
 
+constexpr int knobSize = 66; // as the vocal editor's
+
 struct VocalSheet
 {
     explicit VocalSheet (const juce::String& theme)
@@ -111,52 +113,40 @@ struct VocalSheet
         for (const auto& [style, styleName] : styles)
             for (const auto& [value, valueName] : values)
             {
-                auto knob = makeKnob (style, value);
+                auto knob = makeKnob (style, value, knobSize);
                 add ("knob", juce::String (styleName) + "-" + valueName, *knob, Pointer::away);
             }
 
-        auto hovered = makeKnob (0, 0.7);
+        auto hovered = makeKnob (0, 0.7, knobSize);
         add ("knob", "hover", *hovered, Pointer::over);
 
-        auto disabled = makeKnob (0, 0.7);
+        auto disabled = makeKnob (0, 0.7, knobSize);
         disabled->setEnabled (false);
         add ("knob", "disabled", *disabled, Pointer::away);
 
         // Ticks inside the ring: style 1 mirrors them.
         for (const auto& [style, name] : {std::pair<int, const char*> {0, "ticks"}, {1, "ticks-to-end"}})
         {
-            auto ticked = makeKnob (style, 0.4);
+            auto ticked = makeKnob (style, 0.4, knobSize);
             for (const auto position : {0.0, 0.25, 0.5, 0.75, 1.0})
                 ticked->getMarkerList().setMarker (juce::String (position), juce::RelativeCoordinate (position));
             add ("knob", name, *ticked, Pointer::away);
         }
 
         // Without stop-at-end: only well, cap and pointer dot, over the full rotary range.
-        auto endless = makeKnob (0, 0.25);
+        auto endless = makeKnob (0, 0.25, knobSize);
         endless->setRotaryParameters (endless->getRotaryParameters().startAngleRadians,
                                       endless->getRotaryParameters().endAngleRadians, false);
         add ("knob", "no-stop-at-end", *endless, Pointer::away);
 
         // As the vocal editor's knobs: JUCE's default text box, drawn over the gap of the ring.
-        auto boxed = makeKnob (1, 0.3);
+        auto boxed = makeKnob (1, 0.3, knobSize);
         boxed->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
         boxed->setRange (20.0, 20000.0, 1.0);
         boxed->setSkewFactorFromMidPoint (1000.0);
         boxed->setValue (9000.0, juce::dontSendNotification);
         boxed->setTextValueSuffix (" Hz");
         add ("knob", "with-value-box", *boxed, Pointer::away);
-    }
-
-    static std::unique_ptr<Tessark::Slider> makeKnob (int style, double value)
-    {
-        auto knob = std::make_unique<Tessark::Slider>();
-        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        knob->setStyle (style);
-        knob->setRange (0.0, 1.0);
-        knob->setValue (value, juce::dontSendNotification);
-        knob->setSize (66, 66);
-        return knob;
     }
 
     void faders()
