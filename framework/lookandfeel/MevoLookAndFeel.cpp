@@ -4,6 +4,8 @@
 #include "framework/widgets/ComboBox.h"
 #include "framework/lookandfeel/DrawingHelpers.h"
 #include "framework/widgets/Label.h"
+#include "framework/widgets/Meter.h"
+#include "framework/widgets/MeterThumb.h"
 #include "framework/resources/Resources.h"
 #include "framework/widgets/Slider.h"
 
@@ -96,10 +98,10 @@ MevoLookAndFeel::MevoLookAndFeel()
         {Button::buttonColourId, Palette::grey},
         {Button::textColourOnId, juce::Colours::black},
         {Button::textColourOffId, juce::Colours::black},
-        {0xa300000, juce::Colours::black},                    // meter background
-        {0xa300001, Palette::lightGrey.withAlpha (0.5f)},     // meter markers
-        {0xa300002, Palette::green},                          // meter bar
-        {0xa400000, juce::Colours::lightgrey.darker (0.25f)}, // meter thumb
+        {Meter::backgroundColourId, juce::Colours::black},
+        {Meter::markerColourId, juce::Colour (0x7fdededeu)}, // light grey at half alpha
+        {Meter::barColourId, Palette::green},
+        {MeterThumb::thumbColourId, juce::Colours::lightgrey.darker (0.25f)},
         {0xa500000, Palette::green},
         {0xa500001, Palette::lightGrey},
         {0xa700000, juce::Colours::black},                // ruler background
