@@ -1,0 +1,337 @@
+#include "ZolvaEditor.h"
+
+#include "framework/editor/ParameterAttachment.h"
+#include "framework/resources/Resources.h"
+#include "ZolvaProcessor.h"
+
+namespace
+{
+using Scheme = juce::LookAndFeel_V4::ColourScheme;
+
+const juce::Identifier analyserSwitchType ("RTA_IN");
+
+constexpr int panelWidth = 632, panelHeight = 334;
+constexpr int timerHz = 40;
+
+// Layout, in the panel's own pixels.
+constexpr int sideMargin = 24, topMargin = 8, bottomMargin = 24;
+constexpr int analyserHeight = 160, analyserInset = 4, analyserGap = 8;
+constexpr int columnWidth = 240;
+constexpr int groupTopTrim = 6, groupRightTrim = 10;
+constexpr int rtaButtonHeight = 26, rtaButtonWidth = 74;
+constexpr int controlRowOffset = 92, knobSize = 66; // the knob row: the top 66 of the bottom 92
+constexpr int groupRowInset = 16, keyInset = 8;
+constexpr int keyHeight = 24, brightAboveRow = 2, bumpBelowRowTop = 28;
+constexpr int lampColumnWidth = 14, meterGap = 24, vuTopTrim = 6, vuInset = 2;
+constexpr int rulerSize = 28;
+
+// Drawing.
+constexpr float analyserCorner = 8.0f, vuCorner = 4.0f, wellBezel = 2.0f;
+constexpr int lampCaptionOffset = 16;
+constexpr float lampCaptionHeight = 10.0f, titleHeight = 12.0f, captionHeight = 12.0f;
+constexpr int titleInset = 10;
+constexpr float glossCorner = 4.0f;
+constexpr float vintageRimWidth = 5.0f;
+constexpr int symbolWidth = 18, symbolHeight = 12;
+constexpr float symbolStroke = 2.0f, symbolRounding = 4.0f;
+constexpr float connectorAlpha = 0.6f;
+
+// The levels of the reduction lamps, top to bottom, and their captions.
+constexpr int numLamps = 7;
+
+juce::Rectangle<int> centredAtWidth (juce::Rectangle<int> area, int width)
+{
+    return area.withSizeKeepingCentre (width, area.getHeight());
+}
+} // namespace
+
+ZolvaEditor::ZolvaEditor (ZolvaProcessor& p)
+    : Tessark::AudioProcessorEditor (p)
+    , processor (p)
+{
+    // The analyser.
+    analyserPanel.addAndMakeVisible (analyserPanel.renderView);
+    addRenderView (&analyserPanel.renderView);
+    addAndMakeVisible (analyserPanel);
+
+    // The analyser switch, kept in the state with the parameters.
+    rtaButton.setButtonText ("RTA IN");
+    rtaButton.setTooltip ("RTA In");
+    rtaButton.setToggleState (false, juce::dontSendNotification);
+    rtaButton.onClick = [this] { analyserSwitched(); };
+    addAndMakeVisible (rtaButton);
+    bindAnalyserSwitch();
+
+    // The filters.
+    highpassSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    filterGroup.addAndMakeVisible (highpassSlider);
+    addAttachment (
+        new Tessark::SliderAttachment (*this, zolvaFilters::Filters::highpassFreqId, highpassSlider));
+
+    brightButton.setButtonText ("BRIGHT");
+    filterGroup.addAndMakeVisible (brightButton);
+    addAttachment (new Tessark::ButtonAttachment (*this, zolvaFilters::Filters::highBoostId, brightButton));
+
+    // The high-pass symbol shows the bump; the attachment's changes arrive as clicks too.
+    bumpButton.setButtonText ("BUMP");
+    bumpButton.onClick = [this] { filterGroup.repaint(); };
+    filterGroup.addAndMakeVisible (bumpButton);
+    addAttachment (new Tessark::ButtonAttachment (*this, zolvaFilters::Filters::highpassBumpId, bumpButton));
+
+    lowpassSlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    lowpassSlider.setStyle (1);
+    filterGroup.addAndMakeVisible (lowpassSlider);
+    addAttachment (
+        new Tessark::SliderAttachment (*this, zolvaFilters::Filters::lowpassFreqId, lowpassSlider));
+    addAndMakeVisible (filterGroup);
+
+    intensitySlider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    addAndMakeVisible (intensitySlider);
+    addAttachment (new Tessark::SliderAttachment (*this, Leveler::inputDriveId, intensitySlider));
+
+    // The meters: a lamp per dB of reduction, hanging from the top.
+    levelerMeter.setRange ({-static_cast<float> (numLamps), 0.0f});
+
+    for (int i = 0; i < numLamps; ++i)
+        levelerMeter.addSegment (i, juce::String (-(i + 1)), -static_cast<float> (i + 1));
+
+    levelerMeter.setInverted (true);
+    addAndMakeVisible (levelerMeter);
+    addAndMakeVisible (vuMeter);
+
+    analyserSwitched();
+
+    processor.getParameterTree().state.addListener (this);
+
+    setWantsKeyboardFocus (true);
+    startTimerHz (timerHz);
+    setSize (panelWidth, panelHeight);
+}
+
+ZolvaEditor::~ZolvaEditor()
+{
+    processor.getParameterTree().state.removeListener (this);
+}
+
+//==============================================================================
+void ZolvaEditor::bindAnalyserSwitch()
+{
+    processor.referToStateValue (rtaButton.getToggleStateValue(), analyserSwitchType);
+}
+
+void ZolvaEditor::analyserSwitched()
+{
+    processor.rtaActive = rtaButton.getToggleState() && isEnabled();
+    lookAndFeelChanged();
+}
+
+void ZolvaEditor::valueTreeRedirected (juce::ValueTree&)
+{
+    // The host may restore its state from any thread.
+    triggerAsyncUpdate();
+}
+
+void ZolvaEditor::handleAsyncUpdate()
+{
+    bindAnalyserSwitch();
+    analyserSwitched();
+}
+
+//==============================================================================
+void ZolvaEditor::lookAndFeelChanged()
+{
+    const bool modern = processor.getLookAndFeel().getCurrentTheme() == Tessark::Themes::modern;
+    const auto lamps = modern ? Tessark::Palette::red : Tessark::Palette::lightRed;
+    levelerMeter.setBarColour (0, isEnabled() ? lamps : Tessark::LookAndFeel::getDisabledColour (lamps));
+}
+
+void ZolvaEditor::enablementChanged()
+{
+    lookAndFeelChanged();
+}
+
+void ZolvaEditor::timerCallback()
+{
+    if (!isShowing())
+        return;
+
+    if (processor.isIdle())
+    {
+        if (levelerMeter.isShowing())
+            levelerMeter.setLevel (1.0f);
+
+        vuMeter.reset();
+        return;
+    }
+
+    if (levelerMeter.isShowing())
+        levelerMeter.setLevel (processor.getLeveler().publishedGain.load());
+
+    vuMeter.setLevel (processor.outputLevel.load());
+}
+
+//==============================================================================
+void ZolvaEditor::resized()
+{
+    auto area = getLocalBounds()
+                    .withTrimmedLeft (sideMargin)
+                    .withTrimmedRight (sideMargin)
+                    .withTrimmedTop (topMargin)
+                    .withTrimmedBottom (bottomMargin);
+
+    analyserPanel.setBounds (area.removeFromTop (analyserHeight).reduced (analyserInset));
+    area.removeFromTop (analyserGap);
+
+    filterGroup.setBounds (
+        area.removeFromLeft (columnWidth).withTrimmedTop (groupTopTrim).withTrimmedRight (groupRightTrim));
+    auto right = area.removeFromRight (columnWidth);
+
+    rtaButton.setBounds (centredAtWidth (area.withHeight (rtaButtonHeight), rtaButtonWidth));
+    intensitySlider.setBounds (centredAtWidth (
+        area.withTrimmedTop (area.getHeight() - controlRowOffset).withHeight (knobSize), knobSize));
+
+    levelerMeter.setBounds (right.getX(), filterGroup.getY(), lampColumnWidth, filterGroup.getHeight());
+    vuMeter.setBounds (
+        right.withTrimmedLeft (lampColumnWidth + meterGap).withTrimmedTop (vuTopTrim).reduced (vuInset));
+
+    auto panel = analyserPanel.getLocalBounds();
+    panel.removeFromLeft (rulerSize);
+    analyserPanel.renderView.setBounds (panel);
+
+    const auto group = filterGroup.getLocalBounds();
+    auto row = group.withTrimmedTop (group.getHeight() - controlRowOffset)
+                   .withHeight (knobSize)
+                   .reduced (groupRowInset, 0);
+    highpassSlider.setBounds (row.removeFromLeft (knobSize));
+    lowpassSlider.setBounds (row.removeFromRight (knobSize));
+    const auto keys = row.reduced (keyInset, 0);
+    brightButton.setBounds (keys.getX(), keys.getY() - brightAboveRow, keys.getWidth(), keyHeight);
+    bumpButton.setBounds (keys.getX(), keys.getY() + bumpBelowRowTop, keys.getWidth(), keyHeight);
+}
+
+void ZolvaEditor::paint (juce::Graphics& g)
+{
+    auto& laf = processor.getLookAndFeel();
+    laf.drawBackground (g, getLocalBounds(), false);
+
+    const auto analyserWell = analyserPanel.getBounds().expanded (analyserInset).toFloat();
+    const auto vuWell = vuMeter.getBounds().expanded (vuInset).toFloat();
+
+    if (laf.getCurrentTheme() == Tessark::Themes::modern)
+    {
+        Tessark::LookAndFeel::fillBezelledRoundedRectangle (g, juce::Colours::black, true, true, true, true,
+                                                            analyserWell, analyserCorner, wellBezel);
+        Tessark::LookAndFeel::fillBezelledRoundedRectangle (g, juce::Colours::black, true, true, true, true,
+                                                            vuWell, vuCorner, wellBezel);
+    }
+    else
+    {
+        g.setColour (juce::Colours::black);
+        g.fillRoundedRectangle (analyserWell, analyserCorner);
+        g.setColour (laf.getThemeColour (Scheme::widgetBackground));
+        g.fillRoundedRectangle (vuWell, vuCorner);
+    }
+
+    // The lamps' captions, beside them.
+    g.setColour (laf.getThemeColour (Scheme::defaultText));
+    g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, lampCaptionHeight));
+
+    for (int i = 0; i < levelerMeter.getNumSegments(); ++i)
+    {
+        const auto* lamp = levelerMeter.getSegment (i);
+        g.drawText (lamp->label,
+                    getLocalArea (lamp, lamp->getLocalBounds()).translated (lampCaptionOffset, 0),
+                    juce::Justification::centred, true);
+    }
+}
+
+void ZolvaEditor::paintOverChildren (juce::Graphics& g)
+{
+    auto& laf = processor.getLookAndFeel();
+    const auto analyser = analyserPanel.getBounds().toFloat();
+
+    // Glass over the analyser.
+    juce::ColourGradient gloss (juce::Colours::white.withAlpha (0.3f), analyser.getCentreX(), analyser.getY(),
+                                juce::Colours::white.withAlpha (0.0f), analyser.getCentreX(),
+                                analyser.getCentreY(), false);
+    gloss.addColour (0.15, juce::Colours::white.withAlpha (0.1f));
+    g.setGradientFill (gloss);
+    g.fillRoundedRectangle (analyser, glossCorner);
+
+    if (laf.getCurrentTheme() == Tessark::Themes::vintage)
+    {
+        const auto vu = vuMeter.getBounds().toFloat();
+        g.setColour (laf.getThemeColour (Scheme::widgetBackground));
+        g.drawRoundedRectangle (vu, vuCorner, vintageRimWidth);
+        g.setColour (juce::Colours::black);
+        g.drawRoundedRectangle (vu.reduced (2.0f), vuCorner, 1.0f);
+    }
+
+    // Titles and captions.
+    const auto text = laf.getThemeColour (Scheme::defaultText);
+    const auto group = filterGroup.getBounds();
+    g.setColour (text);
+    g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisSemiBold, titleHeight));
+    g.drawText ("FILTERS", group.reduced (titleInset), juce::Justification::centredTop, true);
+
+    const auto highpass = getLocalArea (&filterGroup, highpassSlider.getBounds());
+    const auto lowpass = getLocalArea (&filterGroup, lowpassSlider.getBounds());
+    const auto intensity = intensitySlider.getBounds();
+    auto captionUnder = [&group] (juce::Rectangle<int> knob, int top)
+    { return juce::Rectangle<int> (knob.getX(), top, knob.getWidth(), group.getBottom() - top); };
+
+    g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisRegular, captionHeight));
+    g.drawText ("HP Freq", captionUnder (highpass, highpass.getBottom()), juce::Justification::centred, true);
+    g.drawText ("LP Freq", captionUnder (lowpass, highpass.getBottom()), juce::Justification::centred, true);
+    g.drawText ("Intensity", captionUnder (intensity, intensity.getBottom()), juce::Justification::centred,
+                true);
+
+    // Filter symbols above the two knobs: the high-pass with its bump when Bump is on.
+    auto symbolOrigin = [top = group.getY()] (juce::Rectangle<int> knob)
+    {
+        return juce::Point<float> (static_cast<float> (knob.getX() + (knob.getWidth() - symbolWidth) / 2),
+                                   static_cast<float> (std::min (top, knob.getY()) +
+                                                       (std::max (0, knob.getY() - top) - symbolHeight) / 2));
+    };
+
+    auto strokeSymbol = [&g] (juce::Point<float> origin, std::initializer_list<juce::Point<float>> points)
+    {
+        juce::Path path;
+        bool first = true;
+
+        for (const auto& point : points)
+        {
+            if (first)
+                path.startNewSubPath (origin + point);
+            else
+                path.lineTo (origin + point);
+
+            first = false;
+        }
+
+        g.strokePath (path.createPathWithRoundedCorners (symbolRounding),
+                      juce::PathStrokeType (symbolStroke));
+    };
+
+    const auto hp = symbolOrigin (highpass);
+
+    if (bumpButton.getToggleState())
+        strokeSymbol (hp, {{0.0f, 12.0f}, {9.0f, 0.0f}, {13.0f, 4.0f}, {18.0f, 4.0f}});
+    else
+        strokeSymbol (hp, {{0.0f, 12.0f}, {5.0f, 4.0f}, {18.0f, 4.0f}});
+
+    strokeSymbol (symbolOrigin (lowpass), {{0.0f, 4.0f}, {13.0f, 4.0f}, {18.0f, 12.0f}});
+
+    // A line from Bump to the high-pass knob that it shapes.
+    const auto bump = getLocalArea (&filterGroup, bumpButton.getBounds());
+    const auto x = static_cast<float> (bump.getCentreX());
+    const auto y = static_cast<float> (bump.getBottom() + 8);
+    juce::Path connector;
+    connector.startNewSubPath (x, static_cast<float> (bump.getBottom() + 2));
+    connector.lineTo (x, y);
+    connector.lineTo (static_cast<float> (highpass.getRight() - 8), y);
+    g.setColour (text.withAlpha (connectorAlpha));
+    g.strokePath (connector, juce::PathStrokeType (1.0f));
+
+    Tessark::AudioProcessorEditor::paintOverChildren (g);
+}
