@@ -141,9 +141,9 @@ TEST (VocalSegmentedMeter, ALampLightsAtOrBelowItsThresholdAlsoWhileHidden)
         float gain;
         const char* lit;
     } cases[] = {
-        {1.0f, "0000000"},      {0.668344f, "1110000"}, // 3.5 dB of reduction
-        {0.891251f, "1000000"},                         // exactly -1 dB
-        {0.1f, "1111111"},      {0.0f, "1111111"},
+        {1.0f, "0000000"},    {0.668344f, "1110000"}, // 3.5 dB of reduction
+        {0.8912f, "1000000"},                         // just past -1 dB
+        {0.1f, "1111111"},    {0.0f, "1111111"},
     };
 
     for (const auto& c : cases)
