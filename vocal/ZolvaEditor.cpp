@@ -116,6 +116,10 @@ ZolvaEditor::~ZolvaEditor()
 //==============================================================================
 void ZolvaEditor::bindAnalyserSwitch()
 {
+    // A button's state starts out as no value at all; a first record holds a plain off.
+    if (rtaButton.getToggleStateValue().getValue().isVoid())
+        rtaButton.getToggleStateValue() = false;
+
     processor.referToStateValue (rtaButton.getToggleStateValue(), analyserSwitchType);
 }
 

@@ -111,7 +111,7 @@ TEST (ZolvaEditor, TheAnalyserSwitchIsAStateRecordThatTheProcessorFollows)
     ZolvaEditor editor (processor);
     auto& rtaSwitch = editor.getAnalyserSwitch();
     ASSERT_TRUE (analyserRecord (processor).isValid());
-    EXPECT_FALSE (static_cast<bool> (analyserRecord (processor).getProperty ("value")));
+    EXPECT_EQ (analyserRecord (processor).getProperty ("value"), juce::var (false)) << "a plain off";
     EXPECT_FALSE (rtaSwitch.getToggleState());
     EXPECT_FALSE (processor.rtaActive);
 
