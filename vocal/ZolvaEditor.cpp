@@ -39,6 +39,29 @@ constexpr float connectorAlpha = 0.6f;
 // The levels of the reduction lamps, top to bottom, and their captions.
 constexpr int numLamps = 7;
 
+// The analyser: levels from -100 to +10 dB over 20 Hz to 20 kHz on a logarithmic scale, drawn as
+// filled curves whose levels fall by 30 dB a second.
+constexpr float lowestDb = -100.0f, highestDb = 10.0f;
+constexpr float lowestHz = 20.0f, highestHz = 20000.0f;
+constexpr float logDecades = 6.9077554f; // ln (20000 / 20)
+constexpr float decayDbPerSecond = 30.0f;
+constexpr float gridAlpha = 0.3f, spectrumAlphaA = 0.15f, spectrumAlphaB = 0.3f,
+                disabledSpectrumOpacity = 0.5f;
+
+juce::NormalisableRange<float> frequencyRange()
+{
+    return {lowestHz, highestHz,
+            [] (float start, float, float p) { return start * std::exp (p * logDecades); },
+            [] (float start, float, float value) { return std::log (value / start) / logDecades; },
+            [] (float start, float end, float value) { return juce::jlimit (start, end, value); }};
+}
+
+void setMarkers (Tessark::Ruler& ruler, std::initializer_list<std::pair<const char*, double>> markers)
+{
+    for (const auto& [name, value] : markers)
+        ruler.getMarkers (true)->setMarker (name, juce::RelativeCoordinate (value));
+}
+
 juce::Rectangle<int> centredAtWidth (juce::Rectangle<int> area, int width)
 {
     return area.withSizeKeepingCentre (width, area.getHeight());
@@ -49,10 +72,55 @@ ZolvaEditor::ZolvaEditor (ZolvaProcessor& p)
     : Tessark::AudioProcessorEditor (p)
     , processor (p)
 {
-    // The analyser.
-    analyserPanel.addAndMakeVisible (analyserPanel.renderView);
-    addRenderView (&analyserPanel.renderView);
-    addAndMakeVisible (analyserPanel);
+    // The analyser; the grid is drawn over both spectra.
+    auto& panel = analyserPanel;
+    panel.grid.setRulers (&panel.frequencyRuler, &panel.gainRuler);
+    panel.renderView.addRenderer (&panel.grid, -1);
+    panel.displayA.setRulers (&panel.frequencyRuler, &panel.gainRuler);
+    panel.displayA.setSource (processor.getAnalyserA());
+    panel.renderView.addRenderer (&panel.displayA, -1);
+    panel.displayB.setRulers (&panel.frequencyRuler, &panel.gainRuler);
+    panel.displayB.setSource (processor.getAnalyserB());
+    panel.renderView.addRenderer (&panel.displayB, -1);
+
+    panel.gainRuler.setOrientation (Tessark::Ruler::vertical, true);
+    panel.gainRuler.setConnectedEdges (juce::Button::ConnectedOnRight);
+    panel.gainRuler.zoomEnabled = false;
+    panel.gainRuler.panEnabled = false;
+    panel.gainRuler.setRange (juce::Range<float> (lowestDb, highestDb));
+    setMarkers (panel.gainRuler,
+                {{"0", 0.0}, {"-20", -20.0}, {"-40", -40.0}, {"-60", -60.0}, {"-80", -80.0}});
+    panel.addAndMakeVisible (panel.gainRuler);
+
+    // The frequency ruler lies over the bottom of the spectra, fading them into black. The outer
+    // captions stand a little inside the ends, so that they show whole.
+    panel.frequencyRuler.setOrientation (Tessark::Ruler::horizontal, false);
+    panel.frequencyRuler.zoomEnabled = false;
+    panel.frequencyRuler.panEnabled = false;
+    panel.frequencyRuler.setColour (Tessark::Ruler::backgroundColourId, juce::Colours::transparentBlack);
+    panel.frequencyRuler.paintBackground = [this] (juce::Graphics& g)
+    {
+        const auto bounds = analyserPanel.frequencyRuler.getLocalBounds().toFloat();
+        g.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, bounds.getCentreX(), 0.0f,
+                                                 juce::Colours::black, bounds.getCentreX(),
+                                                 bounds.getHeight(), false));
+        g.fillRect (bounds);
+    };
+    panel.frequencyRuler.setRange (frequencyRange());
+    setMarkers (panel.frequencyRuler, {{"20", 22.5},
+                                       {"50", 50.0},
+                                       {"100", 100.0},
+                                       {"200", 200.0},
+                                       {"500", 500.0},
+                                       {"1k", 1000.0},
+                                       {"2k", 2000.0},
+                                       {"5k", 5000.0},
+                                       {"10k", 10000.0},
+                                       {"20k", 17500.0}});
+    panel.renderView.addAndMakeVisible (panel.frequencyRuler);
+    panel.addAndMakeVisible (panel.renderView);
+    addRenderView (&panel.renderView);
+    addAndMakeVisible (panel);
 
     // The analyser switch, kept in the state with the parameters.
     rtaButton.setButtonText ("RTA IN");
@@ -101,6 +169,12 @@ ZolvaEditor::ZolvaEditor (ZolvaProcessor& p)
 
     analyserSwitched();
 
+    for (auto* display : {&panel.displayA, &panel.displayB})
+    {
+        display->setGraphType (Tessark::DFTMeterDisplay::filledCurve);
+        display->setDecayRate (decayDbPerSecond);
+    }
+
     processor.getParameterTree().state.addListener (this);
 
     setWantsKeyboardFocus (true);
@@ -125,7 +199,12 @@ void ZolvaEditor::bindAnalyserSwitch()
 
 void ZolvaEditor::analyserSwitched()
 {
-    processor.rtaActive = rtaButton.getToggleState() && isEnabled();
+    // The analysers exist from the processor's first prepareToPlay on; an editor opened before that
+    // shows no spectra until it is reopened or switched off and on again.
+    const bool on = rtaButton.getToggleState();
+    analyserPanel.displayA.setSource (on ? processor.getAnalyserA() : nullptr);
+    analyserPanel.displayB.setSource (on ? processor.getAnalyserB() : nullptr);
+    processor.rtaActive = on && isEnabled();
     lookAndFeelChanged();
 }
 
@@ -147,6 +226,20 @@ void ZolvaEditor::lookAndFeelChanged()
     const bool modern = processor.getLookAndFeel().getCurrentTheme() == Tessark::Themes::modern;
     const auto lamps = modern ? Tessark::Palette::red : Tessark::Palette::lightRed;
     levelerMeter.setBarColour (0, isEnabled() ? lamps : Tessark::LookAndFeel::getDisabledColour (lamps));
+
+    analyserPanel.grid.setColour (juce::Colours::white.withAlpha (gridAlpha));
+
+    for (auto [display, alpha] : {std::pair (&analyserPanel.displayA, spectrumAlphaA),
+                                  std::pair (&analyserPanel.displayB, spectrumAlphaB)})
+    {
+        juce::ColourGradient colours;
+        colours.addColour (0.0, juce::Colours::white.withAlpha (alpha));
+
+        if (!isEnabled())
+            colours.multiplyOpacity (disabledSpectrumOpacity);
+
+        display->setColours (colours);
+    }
 }
 
 void ZolvaEditor::enablementChanged()
@@ -199,8 +292,10 @@ void ZolvaEditor::resized()
         right.withTrimmedLeft (lampColumnWidth + meterGap).withTrimmedTop (vuTopTrim).reduced (vuInset));
 
     auto panel = analyserPanel.getLocalBounds();
-    panel.removeFromLeft (rulerSize);
+    analyserPanel.gainRuler.setBounds (panel.removeFromLeft (rulerSize));
     analyserPanel.renderView.setBounds (panel);
+    analyserPanel.frequencyRuler.setBounds (
+        analyserPanel.renderView.getLocalBounds().removeFromBottom (rulerSize));
 
     const auto group = filterGroup.getLocalBounds();
     auto row = group.withTrimmedTop (group.getHeight() - controlRowOffset)

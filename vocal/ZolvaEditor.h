@@ -4,6 +4,9 @@
 #include "framework/editor/RenderView.h"
 #include "framework/widgets/Button.h"
 #include "framework/widgets/Slider.h"
+#include "DFTMeterDisplay.h"
+#include "Grid.h"
+#include "Ruler.h"
 #include "SegmentedMeter.h"
 #include "VUMeter.h"
 
@@ -37,15 +40,23 @@ public:
     SegmentedMeter& getLevelerMeter() noexcept { return levelerMeter; }
     VUMeter& getVUMeter() noexcept { return vuMeter; }
     juce::Component& getAnalyserPanel() noexcept { return analyserPanel; }
+    Tessark::RenderView& getRenderView() noexcept { return analyserPanel.renderView; }
+    Tessark::Ruler& getGainRuler() noexcept { return analyserPanel.gainRuler; }
+    Tessark::Ruler& getFrequencyRuler() noexcept { return analyserPanel.frequencyRuler; }
     juce::GroupComponent& getFilterGroup() noexcept { return filterGroup; }
 
     // The 40 Hz poll of the processor's meters, callable from the tests.
     void timerCallback() override;
 
 private:
+    // The spectra before (A) and after (B) the filters over a grid, with a gain ruler on the left
+    // and a frequency ruler along the bottom of the render view.
     struct AnalyserPanel : juce::Component
     {
         Tessark::RenderView renderView;
+        Tessark::Grid grid;
+        Tessark::DFTMeterDisplay displayA, displayB;
+        Tessark::Ruler gainRuler, frequencyRuler;
     };
 
     void analyserSwitched();

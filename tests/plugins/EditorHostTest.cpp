@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <cstdio>
 #include <fstream>
@@ -248,6 +249,47 @@ const juce::Point<int> rtaKey { 316, vocalBar + 189 };
 const juce::Point<int> rtaKeyFace { 285, vocalBar + 189 }; // beside its text
 const juce::Point<int> vocalBackground { 6, vocalBar + 170 };
 
+// The spectra's area in the window: the render view less the frequency ruler at its bottom. Its
+// horizontal axis runs from 20 Hz to 20 kHz on a logarithmic scale.
+const juce::Rectangle<int> spectrumArea { 56, vocalBar + 12, 548, 124 };
+
+int columnOfFrequency (double hertz)
+{
+    return spectrumArea.getX()
+           + juce::roundToInt (std::log (hertz / 20.0) / std::log (1000.0) * spectrumArea.getWidth());
+}
+
+// The column where the spectrum drawn in `on` stands highest, judged against `off`, the same window
+// without spectra (grid, gloss and background alike); -1 when nothing was drawn. The curve of a
+// column starts where at least 6 pixels below each other are brighter than without it.
+int highestSpectrumColumn (const juce::Image& on, const juce::Image& off)
+{
+    int best = -1, bestTop = spectrumArea.getBottom();
+
+    for (int x = spectrumArea.getX(); x < spectrumArea.getRight(); ++x)
+    {
+        int run = 0;
+
+        for (int y = spectrumArea.getY(); y < spectrumArea.getBottom(); ++y)
+        {
+            run = on.getPixelAt (x, y).getBrightness() > off.getPixelAt (x, y).getBrightness() + 0.05f ? run + 1 : 0;
+
+            if (run == 6)
+            {
+                if (y - 5 < bestTop)
+                {
+                    bestTop = y - 5;
+                    best = x;
+                }
+
+                break;
+            }
+        }
+    }
+
+    return best;
+}
+
 // The property "value" of the state's analyser switch record, or "(none)".
 std::string analyserSwitchInChunk (HostedPlugin& plugin)
 {
@@ -267,19 +309,27 @@ bool isLitKey (juce::Colour c)
     return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x30;
 }
 
-// A 1 kHz tone through the plug-in on a thread of its own, as a host's audio thread.
+// A 1 kHz tone through the plug-in on a thread of its own, in real time, as a host's audio thread.
 struct AudioThread
 {
     explicit AudioThread (HostedPlugin& p) : plugin (p)
     {
         thread = std::thread ([this]
                               {
-                                  auto signal = TarvoHost::makeSignal ("sine:1000:-12", 48000.0, 256.0 / 48000.0, 2);
-                                  while (running)
+                                  // A whole number of cycles, so that the tone runs on without a seam; in
+                                  // real time, 1024 samples at a time.
+                                  const auto tone = TarvoHost::makeSignal ("sine:1000:-12", 48000.0, 0.1, 2);
+                                  std::vector<std::vector<float>> block (2, std::vector<float> (1024));
+
+                                  for (size_t start = 0; running; start = (start + 1024) % tone[0].size())
                                   {
-                                      TarvoHost::renderInBlocks (plugin, signal, 256);
+                                      for (size_t c = 0; c < 2; ++c)
+                                          for (size_t i = 0; i < 1024; ++i)
+                                              block[c][i] = tone[c][(start + i) % tone[c].size()];
+
+                                      TarvoHost::renderInBlocks (plugin, block, 256);
                                       ++blocks;
-                                      std::this_thread::sleep_for (std::chrono::milliseconds (4));
+                                      std::this_thread::sleep_for (std::chrono::milliseconds (21));
                                   }
                               });
     }
@@ -320,10 +370,13 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
     EXPECT_GT (vintage.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.5f);
 }
 
-TEST (VocalEditorInHost, RtaInReachesTheProcessorAndSurvivesSaveAndRestore)
+TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAndRestore)
 {
     REQUIRE_DISPLAY();
+    const int toneColumn = columnOfFrequency (1000.0);
+    const int bandWidth = spectrumArea.getWidth() / 120;
     std::vector<std::uint8_t> saved;
+    juce::Image off;
 
     {
         HostedPlugin plugin (pluginPath (vocal()));
@@ -334,20 +387,26 @@ TEST (VocalEditorInHost, RtaInReachesTheProcessorAndSurvivesSaveAndRestore)
         runEditor (plugin, *editor.window, 1000);
 
         EXPECT_EQ (analyserSwitchInChunk (plugin), "0") << "the first editor adds the switch, off";
-        EXPECT_FALSE (isLitKey (screenshot (editor, "vocal-rta-off").getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+        off = screenshot (editor, "vocal-rta-off");
+        EXPECT_FALSE (isLitKey (off.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
 
+        // On: the processor runs its analysers, and the spectra stand highest at the tone.
         editor.window->click (rtaKey.x, rtaKey.y);
         runEditor (plugin, *editor.window, 1500);
         EXPECT_EQ (analyserSwitchInChunk (plugin), "1");
-        EXPECT_TRUE (isLitKey (screenshot (editor, "vocal-rta-on").getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+        const auto on = screenshot (editor, "vocal-rta-on");
+        EXPECT_TRUE (isLitKey (on.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+        EXPECT_NEAR (highestSpectrumColumn (on, off), toneColumn, bandWidth) << "see vocal-rta-on.png";
         saved = plugin.getChunk();
 
+        // Off again: no spectra.
         editor.window->click (rtaKey.x, rtaKey.y);
         runEditor (plugin, *editor.window, 500);
         EXPECT_EQ (analyserSwitchInChunk (plugin), "0");
+        EXPECT_EQ (highestSpectrumColumn (screenshot (editor, "vocal-rta-off-again"), off), -1);
     }
 
-    // A new instance with the saved state opens with the switch on.
+    // A new instance with the saved state opens with the switch on and the spectra running.
     HostedPlugin plugin (pluginPath (vocal()));
     plugin.prepare (48000.0, 256);
     plugin.setChunk (saved);
@@ -356,5 +415,7 @@ TEST (VocalEditorInHost, RtaInReachesTheProcessorAndSurvivesSaveAndRestore)
     ASSERT_TRUE (editor.opened);
     runEditor (plugin, *editor.window, 1500);
     EXPECT_EQ (analyserSwitchInChunk (plugin), "1");
-    EXPECT_TRUE (isLitKey (screenshot (editor, "vocal-rta-restored").getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+    const auto restored = screenshot (editor, "vocal-rta-restored");
+    EXPECT_TRUE (isLitKey (restored.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+    EXPECT_NEAR (highestSpectrumColumn (restored, off), toneColumn, bandWidth) << "see vocal-rta-restored.png";
 }
