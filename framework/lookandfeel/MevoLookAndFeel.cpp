@@ -117,7 +117,7 @@ MevoLookAndFeel::MevoLookAndFeel()
         {juce::Label::backgroundColourId, juce::Colours::black},
         {juce::Label::backgroundWhenEditingColourId, juce::Colours::black},
         {juce::Label::textColourId, Palette::green},
-        {juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha (0.5f)},
+        {juce::TextEditor::highlightColourId, juce::Colour (0x7fffffffu)},
         {juce::TextEditor::highlightedTextColourId, juce::Colours::black},
         {juce::ComboBox::backgroundColourId, juce::Colours::black},
         {juce::ComboBox::textColourId, Palette::green},

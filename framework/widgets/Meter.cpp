@@ -74,6 +74,11 @@ void Meter::setGain (int bar, float gain)
 
 void Meter::reset()
 {
+    clearLevels();
+}
+
+void Meter::clearLevels()
+{
     levels.fill (0.0f);
     repaint();
 }
@@ -86,13 +91,13 @@ float Meter::getLevel (int bar) const noexcept
 void Meter::setRange (juce::Range<float> decibels)
 {
     range = decibels;
-    reset();
+    clearLevels();
 }
 
 void Meter::setInverted (int shouldBeInverted)
 {
     inverted = shouldBeInverted;
-    reset();
+    clearLevels();
 }
 
 void Meter::setBarColour (int bar, juce::Colour colour)

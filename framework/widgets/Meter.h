@@ -55,6 +55,7 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    void clearLevels();
     float proportionOf (float decibels) const noexcept;
     int rowOf (float decibels) const noexcept;
 

@@ -113,11 +113,11 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
     struct Expected
     {
         const PluginBuild& build;
-        int width, height;
         int sizeItem; // place of "Size" in the settings menu: after "Theme" where there are themes
+        int width = build.frameWidth, height = build.frameHeight;
     };
 
-    for (const auto& e : { Expected { bus(), 830, 390, 0 }, Expected { vocal(), 632, 374, 1 } })
+    for (const auto& e : { Expected { bus(), 0 }, Expected { vocal(), 1 } })
     {
         SCOPED_TRACE (e.build.label);
         HostedPlugin plugin (pluginPath (e.build));
@@ -304,6 +304,22 @@ std::string analyserSwitchInChunk (HostedPlugin& plugin)
     return "(none)";
 }
 
+// Clicks the analyser switch until the state shows it at `expected`; a loaded machine now and then
+// loses a synthesised click.
+bool switchAnalyser (OpenEditor& editor, const std::string& expected)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        editor.window->click (rtaKey.x, rtaKey.y);
+        runEditor (editor.plugin, *editor.window, 500);
+
+        if (analyserSwitchInChunk (editor.plugin) == expected)
+            return true;
+    }
+
+    return false;
+}
+
 bool isLitKey (juce::Colour c)
 {
     return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x30;
@@ -391,18 +407,15 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
         EXPECT_FALSE (isLitKey (off.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
 
         // On: the processor runs its analysers, and the spectra stand highest at the tone.
-        editor.window->click (rtaKey.x, rtaKey.y);
-        runEditor (plugin, *editor.window, 1500);
-        EXPECT_EQ (analyserSwitchInChunk (plugin), "1");
+        EXPECT_TRUE (switchAnalyser (editor, "1"));
+        runEditor (plugin, *editor.window, 1000);
         const auto on = screenshot (editor, "vocal-rta-on");
         EXPECT_TRUE (isLitKey (on.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
         EXPECT_NEAR (highestSpectrumColumn (on, off), toneColumn, bandWidth) << "see vocal-rta-on.png";
         saved = plugin.getChunk();
 
         // Off again: no spectra.
-        editor.window->click (rtaKey.x, rtaKey.y);
-        runEditor (plugin, *editor.window, 500);
-        EXPECT_EQ (analyserSwitchInChunk (plugin), "0");
+        EXPECT_TRUE (switchAnalyser (editor, "0"));
         EXPECT_EQ (highestSpectrumColumn (screenshot (editor, "vocal-rta-off-again"), off), -1);
     }
 

@@ -43,22 +43,74 @@ juce::Image background (SornLookAndFeel& lf, juce::Rectangle<int> area, bool fli
     return image;
 }
 
-juce::String hex (juce::Colour c)
-{
-    return "0x" + juce::String::toHexString ((int) c.getARGB()).paddedLeft ('0', 8);
-}
+using TestSupport::hex;
 
-// Every colour id that the themes set, and the scheme's four entries that they change.
-const int themedIds[] = {
-    0xa000000, 0xa000001, 0xa000002, 0xa100001, 0xa100000, 0xa100003, 0xa100002, 0xa500000, 0xa500001,
-    0xa300000, 0xa300001, 0xa300002, 0xa400000, 0xa800000, 0xa700000, 0xa700001, 0x1001200, 0x1001310,
-    0x1001300, 0x1001311, 0x1001312, 0x1001700, 0x1004011, 0x1004012, 0x1000280, 0x1000283, 0x1000281,
-    0x1000202, 0x1000b00, 0x1000d00, 0x1000e00, 0x1000a00, 0x1000700, 0x1000900, 0x1000600, 0x1000601,
-    0x1000af0, 0x1000af1, 0x1001b00, 0x1001c00, 0x1001c10,
+// Every colour id that the themes set, in the order they set them, with its value in each theme.
+struct ThemedColour
+{
+    const char* what;
+    int id;
+    juce::uint32 modern, vintage;
 };
 
-const Scheme::UIColour themedSlots[] = {Scheme::windowBackground, Scheme::widgetBackground,
-                                        Scheme::defaultText, Scheme::defaultFill};
+const ThemedColour themedColours[] = {
+    {"framework id 0", 0xa000000, 0xff000000, 0xff000000},
+    {"framework id 1", 0xa000001, 0xffffffff, 0xffffffff},
+    {"framework id 2", 0xa000002, 0xffffffff, 0xffffffff},
+    {"key face, off", 0xa100001, 0xff323133, 0xff000000},
+    {"key face, on", 0xa100000, 0xff78a518, 0xff73b46e},
+    {"key text, off", 0xa100003, 0xff888888, 0xff323133},
+    {"key text, on", 0xa100002, 0xff000000, 0xff000000},
+    {"framework id 0xa500000", 0xa500000, 0xff78a518, 0xff73b46e},
+    {"framework id 0xa500001", 0xa500001, 0xffdedede, 0xffdedede},
+    {"meter background", 0xa300000, 0xff000000, 0xff000000},
+    {"meter markers at half alpha", 0xa300001, 0x7fdedede, 0x7fdedede},
+    {"meter bar", 0xa300002, 0xff78a518, 0xff73b46e},
+    {"meter thumb", 0xa400000, 0xffdedede, 0xffdedede},
+    {"render view background", 0xa800000, 0xff000000, 0xff000000},
+    {"ruler background", 0xa700000, 0xff000000, 0xff000000},
+    {"ruler markers", 0xa700001, 0xffdedede, 0xff73b46e},
+    {"slider background", 0x1001200, 0xff000000, 0xff000000},
+    {"slider track", 0x1001310, 0xff78a518, 0xff73b46e},
+    {"slider thumb", 0x1001300, 0xffdedede, 0xffdedede},
+    {"rotary fill", 0x1001311, 0xff78a518, 0xff73b46e},
+    {"rotary outline", 0x1001312, 0xff323133, 0xff323133},
+    {"slider text box outline", 0x1001700, 0x00000000, 0x00000000},
+    {"drawable button background", 0x1004011, 0x00000000, 0x00000000},
+    {"drawable button background, on", 0x1004012, 0x00000000, 0x00000000},
+    {"label background", 0x1000280, 0xff000000, 0xff000000},
+    {"label background while editing", 0x1000283, 0xff000000, 0xff000000},
+    {"label text", 0x1000281, 0xff9e9e9e, 0xffdedede},
+    {"text highlight", 0x1000202, 0x3fffffff, 0x3fffffff},
+    {"combo box background", 0x1000b00, 0xff000000, 0xff000000},
+    {"combo box button", 0x1000d00, 0xff323133, 0xff323133},
+    {"combo box arrow", 0x1000e00, 0xffdedede, 0xffdedede},
+    {"combo box text", 0x1000a00, 0xffdedede, 0xffdedede},
+    {"menu background", 0x1000700, 0xffffffff, 0xffffffff},
+    {"menu highlight", 0x1000900, 0xff888888, 0xff888888},
+    {"menu text", 0x1000600, 0xff171618, 0xff171618},
+    {"menu header text", 0x1000601, 0xff888888, 0xff888888},
+    {"bubble background", 0x1000af0, 0xffffffff, 0xffffffff},
+    {"bubble outline", 0x1000af1, 0x00000000, 0x00000000},
+    {"tooltip background", 0x1001b00, 0xffffffff, 0xffffffff},
+    {"tooltip text", 0x1001c00, 0xff000000, 0xff000000},
+    {"tooltip outline", 0x1001c10, 0x00000000, 0x00000000},
+};
+
+// The scheme's four entries that the themes change.
+struct ThemedSlot
+{
+    const char* what;
+    Scheme::UIColour slot;
+    juce::uint32 modern, vintage;
+};
+
+const ThemedSlot themedSlots[] = {
+    {"window background", Scheme::windowBackground, 0xff171618, 0xffccccb2},
+    {"widget background", Scheme::widgetBackground, 0xff323133, 0xff9a9a78},
+    {"default text", Scheme::defaultText, 0xff888888, 0xff171618},
+    {"default fill", Scheme::defaultFill, 0xff000000, 0xff000000},
+};
 
 //==============================================================================
 TEST (SornThemes, ANewLookAndFeelIsModernAndListsModernBeforeVintage)
@@ -71,27 +123,6 @@ TEST (SornThemes, ANewLookAndFeelIsModernAndListsModernBeforeVintage)
 
 TEST (SornThemes, EachThemeHasItsOwnPalette)
 {
-    struct Case
-    {
-        const char* what;
-        int id;                // a colour id, or -1 for the scheme slot
-        Scheme::UIColour slot; // when id is -1
-        juce::uint32 modern, vintage;
-    };
-
-    const Case cases[] = {
-        {"label text", juce::Label::textColourId, {}, 0xff9e9e9e, 0xffdedede},
-        {"key face, on", Tessark::Button::buttonOnColourId, {}, 0xff78a518, 0xff73b46e},
-        {"key face, off", Tessark::Button::buttonColourId, {}, 0xff323133, 0xff000000},
-        {"key text, off", Tessark::Button::textColourOffId, {}, 0xff888888, 0xff323133},
-        {"ruler markers", 0xa700001, {}, 0xffdedede, 0xff73b46e},
-        {"meter markers at half alpha", 0xa300001, {}, 0x7fdedede, 0x7fdedede},
-        {"text highlight", juce::TextEditor::highlightColourId, {}, 0x3fffffff, 0x3fffffff},
-        {"window background", -1, Scheme::windowBackground, 0xff171618, 0xffccccb2},
-        {"widget background", -1, Scheme::widgetBackground, 0xff323133, 0xff9a9a78},
-        {"default text", -1, Scheme::defaultText, 0xff888888, 0xff171618},
-    };
-
     SornLookAndFeel lf;
 
     for (const auto* theme : {"Vintage", "Modern"})
@@ -99,12 +130,13 @@ TEST (SornThemes, EachThemeHasItsOwnPalette)
         const bool vintage = juce::String (theme) == "Vintage";
         ASSERT_TRUE (lf.setTheme (theme));
 
-        for (const auto& c : cases)
-        {
-            const auto actual = c.id >= 0 ? lf.findColour (c.id) : lf.getThemeColour (c.slot);
-            EXPECT_EQ (hex (actual), hex (juce::Colour (vintage ? c.vintage : c.modern)))
+        for (const auto& c : themedColours)
+            EXPECT_EQ (hex (lf.findColour (c.id)), hex (juce::Colour (vintage ? c.vintage : c.modern)))
+                << c.what << " (" << hex (juce::Colour ((juce::uint32) c.id)) << ") in " << theme;
+
+        for (const auto& c : themedSlots)
+            EXPECT_EQ (hex (lf.getThemeColour (c.slot)), hex (juce::Colour (vintage ? c.vintage : c.modern)))
                 << c.what << " in " << theme;
-        }
     }
 }
 
@@ -114,13 +146,11 @@ TEST (SornThemes, SwitchingToVintageAndBackRestoresEveryModernColour)
     ASSERT_TRUE (switched.setTheme ("Vintage"));
     ASSERT_TRUE (switched.setTheme ("Modern"));
 
-    for (const int id : themedIds)
-        EXPECT_EQ (hex (switched.findColour (id)), hex (fresh.findColour (id)))
-            << "colour id " << hex (juce::Colour ((juce::uint32) id));
+    for (const auto& c : themedColours)
+        EXPECT_EQ (hex (switched.findColour (c.id)), hex (fresh.findColour (c.id))) << c.what;
 
-    for (const auto slot : themedSlots)
-        EXPECT_EQ (hex (switched.getThemeColour (slot)), hex (fresh.getThemeColour (slot)))
-            << "scheme slot " << slot;
+    for (const auto& c : themedSlots)
+        EXPECT_EQ (hex (switched.getThemeColour (c.slot)), hex (fresh.getThemeColour (c.slot))) << c.what;
 }
 
 TEST (SornThemes, ColoursThatNoThemeSetsKeepJucesOwnValues)

@@ -22,9 +22,10 @@ struct Sample
 };
 
 // Every bus control in each of its states: knobs of each style at the ends and centre of their
-// range, faders, value labels, keys, text and icon buttons, combo boxes, menu items, group frames
-// and the background tile, each normal, hovered, pressed, toggled and disabled where that applies.
-// Hover and press go through a real window (Stage), so this needs an X display.
+// range, faders, value labels, keys, text and icon buttons, combo boxes, menu items, group frames,
+// level meters with their thumb, the VU meter and the segmented meter at a few levels, and the
+// background tile, each normal, hovered, pressed, toggled and disabled where that applies. Hover and
+// press go through a real window (Stage), so this needs an X display.
 std::vector<Sample> renderBusControls();
 
 // Every vocal control that its look-and-feel draws, in the named theme ("Modern" or "Vintage"): knobs
