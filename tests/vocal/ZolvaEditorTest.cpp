@@ -67,7 +67,11 @@ juce::Image render (juce::Component& c)
 // The panel in a window of its own, as the frame shows it, with the processor's look-and-feel.
 struct ShownEditor
 {
-    explicit ShownEditor (ZolvaProcessor& p) : editor (p), stage (editor, p.getLookAndFeel()) {}
+    explicit ShownEditor (ZolvaProcessor& p)
+        : editor (p)
+        , stage (editor, p.getLookAndFeel())
+    {
+    }
 
     ZolvaEditor editor;
     TarvoGallery::Stage stage;
@@ -100,6 +104,60 @@ TEST (ZolvaEditor, LaysItsControlsOutAtTheFixedSize)
     EXPECT_EQ (editor.getBumpButton().getComponentID(), "highpass_filter_bump");
     EXPECT_EQ (editor.getAttachments().size(), 5);
     EXPECT_EQ (editor.getLowpassSlider().getStyle(), 1);
+}
+
+TEST (ZolvaEditor, TheAnalysersRulersSpanAHundredAndTenDecibelsAndThreeDecades)
+{
+    ZolvaProcessor processor;
+    ZolvaEditor editor (processor);
+    auto& gain = editor.getGainRuler();
+    auto& frequency = editor.getFrequencyRuler();
+
+    auto markers = [] (Tessark::Ruler& ruler)
+    {
+        juce::StringArray texts;
+        auto* list = ruler.getMarkers (true);
+
+        for (int i = 0; i < list->getNumMarkers(); ++i)
+            texts.add (list->getMarker (i)->name + "@" +
+                       juce::String (list->getMarker (i)->position.resolve (nullptr)));
+
+        return texts.joinIntoString (" ");
+    };
+
+    // Gain: vertical, 0 dB towards the top, joined to the spectra on its right, fixed.
+    EXPECT_EQ (gain.getOrientation(), Tessark::Ruler::vertical);
+    EXPECT_EQ (gain.getConnectedEdges(), juce::Button::ConnectedOnRight);
+    EXPECT_EQ (gain.getRange().start, -100.0f);
+    EXPECT_EQ (gain.getRange().end, 10.0f);
+    EXPECT_FALSE (static_cast<bool> (gain.zoomEnabled.getValue()));
+    EXPECT_FALSE (static_cast<bool> (gain.panEnabled.getValue()));
+    EXPECT_EQ (markers (gain), "0@0 -20@-20 -40@-40 -60@-60 -80@-80");
+    EXPECT_GT (gain.getPositionInView (-80.0f), gain.getPositionInView (0.0f)) << "0 dB above -80 dB";
+
+    // Frequency: logarithmic from 20 Hz to 20 kHz, over the bottom of the spectra, fixed.
+    const auto& range = frequency.getRange();
+    EXPECT_EQ (frequency.getOrientation(), Tessark::Ruler::horizontal);
+    EXPECT_EQ (range.start, 20.0f);
+    EXPECT_EQ (range.end, 20000.0f);
+    EXPECT_NEAR (range.convertFrom0to1 (0.5f), 632.456f, 0.01f);
+    EXPECT_NEAR (range.convertTo0to1 (1000.0f), 0.566323f, 1.0e-5f);
+    EXPECT_EQ (range.snapToLegalValue (5.0f), 20.0f);
+    EXPECT_EQ (range.snapToLegalValue (30000.0f), 20000.0f);
+    EXPECT_FALSE (static_cast<bool> (frequency.zoomEnabled.getValue()));
+    EXPECT_FALSE (static_cast<bool> (frequency.panEnabled.getValue()));
+    EXPECT_EQ (frequency.findColour (Tessark::Ruler::backgroundColourId), juce::Colours::transparentBlack);
+    EXPECT_EQ (markers (frequency),
+               "20@22.5 50@50 100@100 200@200 500@500 1k@1000 2k@2000 5k@5000 10k@10000 20k@17500");
+
+    // Where they sit: the gain ruler beside the render view, the frequency ruler inside it.
+    EXPECT_EQ (gain.getParentComponent(), &editor.getAnalyserPanel());
+    EXPECT_EQ (gain.getBounds(), juce::Rectangle<int> (0, 0, 28, 152));
+    EXPECT_EQ (editor.getRenderView().getBounds(), juce::Rectangle<int> (28, 0, 548, 152));
+    EXPECT_EQ (frequency.getParentComponent(), &editor.getRenderView());
+    EXPECT_EQ (frequency.getBounds(), juce::Rectangle<int> (0, 124, 548, 28));
+    ASSERT_EQ (editor.getRenderViews().size(), 1);
+    EXPECT_EQ (editor.getRenderViews()[0], &editor.getRenderView());
 }
 
 TEST (ZolvaEditor, TheAnalyserSwitchIsAStateRecordThatTheProcessorFollows)
