@@ -121,19 +121,6 @@ struct Sheet
         add ("fader", "horizontal", *horizontal, Pointer::away);
     }
 
-    static std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
-    {
-        auto fader = std::make_unique<Tessark::Slider>();
-        fader->setSliderStyle (juce::Slider::LinearVertical);
-        fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        fader->setStyle (style);
-        fader->setRange (0.0, 1.0);
-        fader->setValue (value, juce::dontSendNotification);
-        fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
-        fader->setSize (20, 120);
-        return fader;
-    }
-
     //==============================================================================
     void labels()
     {
@@ -564,6 +551,19 @@ struct Sheet
     }
 };
 } // namespace
+
+std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
+{
+    auto fader = std::make_unique<Tessark::Slider>();
+    fader->setSliderStyle (juce::Slider::LinearVertical);
+    fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    fader->setStyle (style);
+    fader->setRange (0.0, 1.0);
+    fader->setValue (value, juce::dontSendNotification);
+    fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
+    fader->setSize (20, 120);
+    return fader;
+}
 
 std::unique_ptr<Tessark::Slider> makeKnob (int style, double value, int size)
 {

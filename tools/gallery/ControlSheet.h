@@ -37,6 +37,8 @@ std::vector<Sample> renderVocalControls (const juce::String& theme);
 
 // A framework knob of the given style and size at a value of its 0..1 range, without a text box.
 std::unique_ptr<Tessark::Slider> makeKnob (int style, double value, int size);
+// A framework fader, 20 x 120, upright, of the given style at a value of its 0..1 range.
+std::unique_ptr<Tessark::Slider> makeFader (int style, double value);
 
 struct SheetColours
 {

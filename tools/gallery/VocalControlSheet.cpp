@@ -156,26 +156,13 @@ struct VocalSheet
             {2, 0.75, "from-centre-high"}, {2, 0.5, "from-centre-centre"}};
 
         for (const auto& [style, value, name] : states)
-        {
-            auto fader = std::make_unique<Tessark::Slider>();
-            fader->setSliderStyle (juce::Slider::LinearVertical);
-            fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-            fader->setStyle (style);
-            fader->setRange (0.0, 1.0);
-            fader->setValue (value, juce::dontSendNotification);
-            fader->setSize (20, 120);
-            add ("fader", name, *fader, Pointer::away);
-        }
+            add ("fader", name, *makeFader (style, value), Pointer::away);
 
         // Style 2 across: the fill runs from the exact middle of the track.
         for (const auto& [value, name] : {std::pair<double, const char*> {0.3, "across-low"}, {0.8, "across-high"}})
         {
-            auto across = std::make_unique<Tessark::Slider>();
+            auto across = makeFader (2, value);
             across->setSliderStyle (juce::Slider::LinearHorizontal);
-            across->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-            across->setStyle (2);
-            across->setRange (0.0, 1.0);
-            across->setValue (value, juce::dontSendNotification);
             across->setSize (160, 24);
             add ("fader", name, *across, Pointer::away);
         }
