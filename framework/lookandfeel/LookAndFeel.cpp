@@ -400,7 +400,9 @@ void LookAndFeel::drawLinearSliderFillAndThumb (juce::Graphics& g, int x, int y,
 
     const auto tx = (float) t.getX(), ty = (float) t.getY(), tw = (float) t.getWidth(),
                th = (float) t.getHeight();
-    const float prop = vertical ? (sp - (float) y) / (float) height : (sp - (float) x) / (float) width;
+    // A slider with no length has its thumb at the start.
+    const int extent = vertical ? height : width;
+    const float prop = extent > 0 ? (sp - (float) (vertical ? y : x)) / (float) extent : 0.0f;
     const float corner = bar ? barCorner : (float) (std::min (t.getWidth(), t.getHeight()) / 2);
     const int radius = getSliderThumbRadius (slider);
     const auto r = (float) radius;
