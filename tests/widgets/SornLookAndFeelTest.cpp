@@ -1,8 +1,10 @@
+#include "ControlSheet.h"
 #include "support/TestSupport.h"
 
 #include "framework/widgets/Button.h"
 #include "framework/widgets/ComboBox.h"
 #include "framework/widgets/Label.h"
+#include "framework/widgets/Slider.h"
 #include "framework/resources/Resources.h"
 #include "vocal/SornLookAndFeel.h"
 
@@ -695,6 +697,29 @@ TEST (SornBezelledEllipse, AreasTooSmallForTheBezelDrawNothingOutsideThem)
 } // namespace
 
 //==============================================================================
+namespace
+{
+// What a 66-pixel knob shows on the middle of its ring (radius 24.75 about its centre) at an angle
+// from the top, clockwise.
+juce::Colour ringAt (juce::Image& image, float angle)
+{
+    const juce::Point<float> centre (33.0f, 33.0f);
+    const auto p = centre + juce::Point<float> (std::sin (angle), -std::cos (angle)) * 24.75f;
+    return image.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y));
+}
+
+bool isGreen (juce::Colour c)
+{
+    return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x28;
+}
+
+bool isGrey (juce::Colour c)
+{
+    return std::abs (c.getRed() - c.getGreen()) < 8 && std::abs (c.getGreen() - c.getBlue()) < 8;
+}
+} // namespace
+
+//==============================================================================
 TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
 {
     // Insets larger than the control leave empty shapes; nothing may divide by zero or overflow
@@ -713,6 +738,11 @@ TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
     round.setStyle (1);
     round.setToggleState (true, juce::dontSendNotification);
     juce::GroupComponent group;
+    auto knob = TarvoGallery::makeKnob (2, 0.7, 66);
+    knob->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
+    Tessark::Slider fader;
+    fader.setStyle (2);
+    fader.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 
     for (const auto* theme : {"Modern", "Vintage"})
     {
@@ -721,11 +751,208 @@ TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
         for (const auto& [w, h] :
              {std::pair (0, 0), std::pair (1, 1), std::pair (3, 3), std::pair (40, 3), std::pair (3, 40)})
             for (juce::Component* c :
-                 std::initializer_list<juce::Component*>{&label, &box, &key, &round, &group})
+                 std::initializer_list<juce::Component*>{&label, &box, &key, &round, &group, knob.get(), &fader})
             {
                 c->setSize (w, h);
                 paintWith (lf, *c);
                 background (lf, {0, 0, w, h}, false, std::max (1, w), std::max (1, h));
             }
     }
+}
+
+
+TEST (SornSliderLayout, AKnobKeepsNearlyItsWholeAreaWithItsValueBoxOverTheRingsGap)
+{
+    using juce::Slider;
+
+    struct Case
+    {
+        const char* what;
+        Slider::SliderStyle style;
+        Slider::TextEntryBoxPosition box;
+        int width, height;
+        juce::Rectangle<int> slider, textBox;
+    };
+
+    const Case cases[] = {
+        {"the editor's knob with JUCE's default box", Slider::RotaryHorizontalVerticalDrag, Slider::TextBoxLeft, 66,
+         66, {1, 1, 64, 64}, {9, 50, 48, 16}},
+        {"any side gives the same box", Slider::Rotary, Slider::TextBoxAbove, 70, 40, {1, 1, 68, 38},
+         {10, 30, 50, 10}},
+        {"no box", Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox, 66, 66, {0, 0, 66, 66}, {}},
+        {"a knob too small for anything", Slider::Rotary, Slider::TextBoxBelow, 1, 1, {1, 1, 0, 0}, {0, 1, 1, 0}},
+        {"linear, box right, as the bus plug-in's", Slider::LinearHorizontal, Slider::TextBoxRight, 200, 20,
+         {0, 0, 152, 20}, {160, 0, 40, 20}},
+    };
+
+    SornLookAndFeel lf;
+
+    for (const auto& c : cases)
+    {
+        Tessark::Slider slider;
+        slider.setSliderStyle (c.style);
+        slider.setTextBoxStyle (c.box, false, 40, 20);
+        slider.setSize (c.width, c.height);
+        const auto layout = lf.getSliderLayout (slider);
+        EXPECT_EQ (layout.sliderBounds, c.slider) << c.what;
+        EXPECT_EQ (layout.textBoxBounds, c.textBox) << c.what;
+    }
+}
+
+TEST (SornSliderLayout, TheValueBoxIsAClippedCentredFrameworkLabel)
+{
+    SornLookAndFeel lf;
+
+    for (const bool editable : {true, false})
+    {
+        Tessark::Slider slider;
+        slider.setTextBoxStyle (juce::Slider::TextBoxLeft, !editable, 40, 20);
+        std::unique_ptr<juce::Label> box (lf.createSliderTextBox (slider));
+
+        ASSERT_NE (dynamic_cast<Tessark::Label*> (box.get()), nullptr);
+        if (editable)
+        {
+            EXPECT_TRUE (box->isEditableOnSingleClick());
+            EXPECT_FALSE (box->isEditableOnDoubleClick());
+        }
+
+        bool clicks = false, childClicks = false;
+        box->getInterceptsMouseClicks (clicks, childClicks);
+        EXPECT_EQ (clicks, editable);
+        EXPECT_FALSE (box->isPaintingUnclipped());
+        EXPECT_EQ (box->getJustificationType(), juce::Justification::centred);
+    }
+
+    Tessark::Slider slider;
+    EXPECT_EQ (lf.getSliderPopupFont (slider).getTypefaceName(), "Metropolis");
+    EXPECT_EQ (lf.getSliderPopupFont (slider).getHeight(), 12.0f);
+}
+
+TEST (SornKnob, TheValueArcLightsFromTheStartTheEndOrTheMiddleByStyle)
+{
+    // JUCE's default rotary range with stop-at-end: the top of the ring is the middle of the range.
+    constexpr float left = -0.35f, right = 0.35f; // 20 degrees each side of the top
+
+    struct Case
+    {
+        const char* what;
+        int style;
+        double value;
+        bool leftLit, rightLit;
+    };
+
+    const Case cases[] = {
+        {"style 0 half way lights up to the top", 0, 0.5, true, false},
+        {"style 0 at the end lights all", 0, 1.0, true, true},
+        {"style 0 at the start lights nothing", 0, 0.0, false, false},
+        {"style 1 half way lights from the top to the end", 1, 0.5, false, true},
+        {"style 1 at the start lights all", 1, 0.0, true, true},
+        {"style 2 at a quarter lights the quarter left of the top", 2, 0.25, true, false},
+        {"style 2 at three quarters lights the quarter right of it", 2, 0.75, false, true},
+    };
+
+    for (const char* theme : {"Modern", "Vintage"})
+    {
+        SornLookAndFeel lf;
+        lf.setTheme (theme);
+
+        for (const auto& c : cases)
+        {
+            auto knob = TarvoGallery::makeKnob (c.style, c.value, 66);
+            auto image = paintWith (lf, *knob);
+            EXPECT_EQ (isGreen (ringAt (image, left)), c.leftLit) << theme << ": " << c.what;
+            EXPECT_EQ (isGreen (ringAt (image, right)), c.rightLit) << theme << ": " << c.what;
+
+            // The unlit track is the dark outline grey, lightened a little by the well's shading.
+            for (const auto angle : {left, right})
+                if (!isGreen (ringAt (image, angle)))
+                    EXPECT_TRUE (isGrey (ringAt (image, angle)) && ringAt (image, angle).getBrightness() < 0.3f)
+                        << theme << ": " << c.what << " " << hex (ringAt (image, angle));
+        }
+    }
+}
+
+TEST (SornKnob, TicksStandInsideTheRingAndStyleOneMirrorsThem)
+{
+    SornLookAndFeel lf;
+    // From the top, a quarter of the ring back: 72 degrees less the 15 that the shortened ends take.
+    const float quarter = 0.4f * juce::MathConstants<float>::pi - juce::MathConstants<float>::pi / 12.0f;
+    auto isTick = [] (juce::Colour c) { return isGrey (c) && c.getBrightness() > 0.75f; };
+    // The tick is 2 px wide: look at the pixel and its neighbours across it.
+    auto tickAt = [&] (juce::Image& image, float angle)
+    {
+        const auto p = juce::Point<float> (33.0f, 33.0f)
+                       + juce::Point<float> (std::sin (angle), -std::cos (angle)) * 24.0f;
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            found = found || isTick (image.getPixelAt ((int) p.x + dx, (int) p.y));
+        return found;
+    };
+
+    // At the value where nothing is lit over them (the value arc covers ticks).
+    for (const auto& [style, value] : {std::pair (0, 0.0), std::pair (1, 1.0)})
+    {
+        // A marker at the middle stands at the top for both styles; one at a quarter mirrors.
+        auto knob = TarvoGallery::makeKnob (style, value, 66);
+        knob->getMarkerList().setMarker ("middle", juce::RelativeCoordinate (0.5));
+        knob->getMarkerList().setMarker ("quarter", juce::RelativeCoordinate (0.25));
+        auto image = paintWith (lf, *knob);
+
+        EXPECT_TRUE (isTick (image.getPixelAt (33, 33 - 24))) << "style " << style;
+        // Ticks run from radius 22 to 26 for a 66-pixel slider area, clipped to the ring.
+        EXPECT_FALSE (isTick (image.getPixelAt (33, 33 - 30))) << "style " << style;
+        EXPECT_FALSE (isTick (image.getPixelAt (33, 33 - 18))) << "style " << style;
+
+        const float quarterAngle = style == 0 ? -quarter : quarter;
+        EXPECT_TRUE (tickAt (image, quarterAngle)) << "style " << style;
+        EXPECT_FALSE (tickAt (image, -quarterAngle)) << "style " << style;
+    }
+}
+
+TEST (SornKnob, WithoutStopAtEndThereIsNoRingAndThePointerUsesTheFullRange)
+{
+    SornLookAndFeel lf;
+    auto knob = TarvoGallery::makeKnob (0, 1.0, 66);
+    const auto rotary = knob->getRotaryParameters();
+    knob->setRotaryParameters (rotary.startAngleRadians, rotary.endAngleRadians, false);
+    knob->getMarkerList().setMarker ("middle", juce::RelativeCoordinate (0.5));
+    auto image = paintWith (lf, *knob);
+
+    // Neither track, value arc nor ticks: the black well shows through where the ring would be.
+    for (const auto angle : {-1.0f, 0.0f, 1.0f})
+        EXPECT_TRUE (isGrey (ringAt (image, angle)) && ringAt (image, angle).getBrightness() < 0.15f)
+            << angle << " " << hex (ringAt (image, angle));
+
+    // The dot stands at the very end of the rotary range, 144 degrees clockwise of the top.
+    auto withStop = TarvoGallery::makeKnob (0, 1.0, 66);
+    auto stopped = paintWith (lf, *withStop);
+    const auto dotColour = Tessark::Palette::green.darker (0.8f);
+    auto dotAt = [&] (juce::Image& im, float angle)
+    {
+        // The cap's face has radius 15.2 about the centre; the dot's centre lies its 6.1 px diameter inside.
+        const auto p =
+            juce::Point<float> (33.0f, 33.0f) + juce::Point<float> (std::sin (angle), -std::cos (angle)) * 9.1f;
+        const auto c = im.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y));
+        return std::abs (c.getRed() - dotColour.getRed()) < 12 && std::abs (c.getGreen() - dotColour.getGreen()) < 12
+               && std::abs (c.getBlue() - dotColour.getBlue()) < 12;
+    };
+    const float fullEnd = 0.8f * juce::MathConstants<float>::pi;
+    const float shortenedEnd = fullEnd - juce::MathConstants<float>::pi / 6.0f;
+    EXPECT_TRUE (dotAt (image, fullEnd));
+    EXPECT_FALSE (dotAt (image, shortenedEnd));
+    EXPECT_TRUE (dotAt (stopped, shortenedEnd));
+    EXPECT_FALSE (dotAt (stopped, fullEnd));
+}
+
+TEST (SornKnob, ADisabledKnobIsGreyUnderAVeil)
+{
+    SornLookAndFeel lf;
+    auto knob = TarvoGallery::makeKnob (0, 1.0, 66);
+    knob->setEnabled (false);
+    auto image = paintWith (lf, *knob);
+
+    const auto ring = ringAt (image, 0.0f);
+    EXPECT_EQ (ring.getRed(), ring.getGreen()) << hex (ring);
+    EXPECT_EQ (ring.getGreen(), ring.getBlue()) << hex (ring);
+    EXPECT_LT (ring.getBrightness(), 0.3f) << hex (ring);
 }

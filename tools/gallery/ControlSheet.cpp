@@ -60,36 +60,24 @@ struct Sheet
         for (const auto& [style, styleName] : styles)
             for (const auto& [value, valueName] : values)
             {
-                auto knob = makeKnob (style, value);
+                auto knob = makeKnob (style, value, 58);
                 add ("knob", juce::String (styleName) + "-" + valueName, *knob, Pointer::away);
             }
 
-        auto hovered = makeKnob (2, 0.7);
+        auto hovered = makeKnob (2, 0.7, 58);
         add ("knob", "hover", *hovered, Pointer::over);
 
-        auto disabled = makeKnob (2, 0.7);
+        auto disabled = makeKnob (2, 0.7, 58);
         disabled->setEnabled (false);
         add ("knob", "disabled", *disabled, Pointer::away);
 
         // A knob with its value box below, as a slider's own text box draws.
-        auto boxed = makeKnob (0, 0.25);
+        auto boxed = makeKnob (0, 0.25, 58);
         boxed->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
         boxed->setRange (-24.0, 24.0, 0.1);
         boxed->setValue (-12.0, juce::dontSendNotification);
         boxed->setSize (60, 80);
         add ("knob", "with-value-box", *boxed, Pointer::away);
-    }
-
-    static std::unique_ptr<Tessark::Slider> makeKnob (int style, double value)
-    {
-        auto knob = std::make_unique<Tessark::Slider>();
-        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        knob->setStyle (style);
-        knob->setRange (0.0, 1.0);
-        knob->setValue (value, juce::dontSendNotification);
-        knob->setSize (58, 58);
-        return knob;
     }
 
     //==============================================================================
@@ -131,19 +119,6 @@ struct Sheet
         horizontal->setValue (6.5, juce::dontSendNotification);
         horizontal->setSize (200, 24);
         add ("fader", "horizontal", *horizontal, Pointer::away);
-    }
-
-    static std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
-    {
-        auto fader = std::make_unique<Tessark::Slider>();
-        fader->setSliderStyle (juce::Slider::LinearVertical);
-        fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        fader->setStyle (style);
-        fader->setRange (0.0, 1.0);
-        fader->setValue (value, juce::dontSendNotification);
-        fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
-        fader->setSize (20, 120);
-        return fader;
     }
 
     //==============================================================================
@@ -576,6 +551,31 @@ struct Sheet
     }
 };
 } // namespace
+
+std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
+{
+    auto fader = std::make_unique<Tessark::Slider>();
+    fader->setSliderStyle (juce::Slider::LinearVertical);
+    fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    fader->setStyle (style);
+    fader->setRange (0.0, 1.0);
+    fader->setValue (value, juce::dontSendNotification);
+    fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
+    fader->setSize (20, 120);
+    return fader;
+}
+
+std::unique_ptr<Tessark::Slider> makeKnob (int style, double value, int size)
+{
+    auto knob = std::make_unique<Tessark::Slider>();
+    knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    knob->setStyle (style);
+    knob->setRange (0.0, 1.0);
+    knob->setValue (value, juce::dontSendNotification);
+    knob->setSize (size, size);
+    return knob;
+}
 
 std::vector<Sample> renderBusControls()
 {

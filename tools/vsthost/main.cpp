@@ -301,9 +301,11 @@ int editor (HostedPlugin& plugin, const Options& options)
     if (options.audio)
         audioThread = std::thread ([&]
                                    {
-                                       auto audio = makeSignal ("sine:440:-12", rate, 0.1, options.channels);
+                                       // Processing is in place: each pass starts again from the clean tone.
+                                       const auto tone = makeSignal ("sine:440:-12", rate, 0.1, options.channels);
                                        while (running)
                                        {
+                                           auto audio = tone;
                                            renderInBlocks (plugin, audio, options.block);
                                            std::this_thread::sleep_for (std::chrono::milliseconds (5));
                                        }
