@@ -311,10 +311,15 @@ bool switchAnalyser (OpenEditor& editor, const std::string& expected)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         editor.window->click (rtaKey.x, rtaKey.y);
-        runEditor (editor.plugin, *editor.window, 500);
 
-        if (analyserSwitchInChunk (editor.plugin) == expected)
-            return true;
+        // A loaded machine may take a while to deliver the click; clicking again too soon would undo it.
+        for (int waited = 0; waited < 3000; waited += 100)
+        {
+            runEditor (editor.plugin, *editor.window, 100);
+
+            if (analyserSwitchInChunk (editor.plugin) == expected)
+                return true;
+        }
     }
 
     return false;
@@ -323,6 +328,23 @@ bool switchAnalyser (OpenEditor& editor, const std::string& expected)
 bool isLitKey (juce::Colour c)
 {
     return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x30;
+}
+
+// Pictures of the window until one shows what is expected or a few seconds have passed: under a
+// loaded machine the software renderer can be a second or more behind the state.
+juce::Image screenshotWhen (OpenEditor& editor, const std::string& name,
+                            const std::function<bool (const juce::Image&)>& expected)
+{
+    constexpr int patienceMs = 8000, stepMs = 250;
+    auto image = screenshot (editor, name);
+
+    for (int waited = 0; waited < patienceMs && ! expected (image); waited += stepMs)
+    {
+        runEditor (editor.plugin, *editor.window, stepMs);
+        image = screenshot (editor, name);
+    }
+
+    return image;
 }
 
 // A 1 kHz tone through the plug-in on a thread of its own, in real time, as a host's audio thread.
@@ -403,20 +425,27 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
         runEditor (plugin, *editor.window, 1000);
 
         EXPECT_EQ (analyserSwitchInChunk (plugin), "0") << "the first editor adds the switch, off";
-        off = screenshot (editor, "vocal-rta-off");
+        // The unlit key's grey face shows that the panel has been drawn.
+        off = screenshotWhen (editor, "vocal-rta-off", [] (const juce::Image& image)
+                              { return image.getPixelAt (rtaKeyFace.x, rtaKeyFace.y).getBrightness() > 0.1f; });
         EXPECT_FALSE (isLitKey (off.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
 
         // On: the processor runs its analysers, and the spectra stand highest at the tone.
         EXPECT_TRUE (switchAnalyser (editor, "1"));
-        runEditor (plugin, *editor.window, 1000);
-        const auto on = screenshot (editor, "vocal-rta-on");
+        const auto on = screenshotWhen (editor, "vocal-rta-on", [&] (const juce::Image& image)
+                                        {
+                                            return isLitKey (image.getPixelAt (rtaKeyFace.x, rtaKeyFace.y))
+                                                   && std::abs (highestSpectrumColumn (image, off) - toneColumn) <= bandWidth;
+                                        });
         EXPECT_TRUE (isLitKey (on.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
         EXPECT_NEAR (highestSpectrumColumn (on, off), toneColumn, bandWidth) << "see vocal-rta-on.png";
         saved = plugin.getChunk();
 
         // Off again: no spectra.
         EXPECT_TRUE (switchAnalyser (editor, "0"));
-        EXPECT_EQ (highestSpectrumColumn (screenshot (editor, "vocal-rta-off-again"), off), -1);
+        const auto offAgain = screenshotWhen (editor, "vocal-rta-off-again", [&] (const juce::Image& image)
+                                              { return highestSpectrumColumn (image, off) == -1; });
+        EXPECT_EQ (highestSpectrumColumn (offAgain, off), -1);
     }
 
     // A new instance with the saved state opens with the switch on and the spectra running.
@@ -426,9 +455,13 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
     AudioThread audio (plugin);
     OpenEditor editor (plugin);
     ASSERT_TRUE (editor.opened);
-    runEditor (plugin, *editor.window, 1500);
+    runEditor (plugin, *editor.window, 1000);
     EXPECT_EQ (analyserSwitchInChunk (plugin), "1");
-    const auto restored = screenshot (editor, "vocal-rta-restored");
+    const auto restored = screenshotWhen (editor, "vocal-rta-restored", [&] (const juce::Image& image)
+                                          {
+                                              return isLitKey (image.getPixelAt (rtaKeyFace.x, rtaKeyFace.y))
+                                                     && std::abs (highestSpectrumColumn (image, off) - toneColumn) <= bandWidth;
+                                          });
     EXPECT_TRUE (isLitKey (restored.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
     EXPECT_NEAR (highestSpectrumColumn (restored, off), toneColumn, bandWidth) << "see vocal-rta-restored.png";
 }
