@@ -5,6 +5,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <optional>
+
 namespace Tessark
 {
 
@@ -62,6 +64,7 @@ public:
 
     // "Version v1.0.0 - <build date>", as "Copy To Clipboard" puts it.
     static juce::String getVersionText();
+    // When the plug-in was linked, in local time to the minute, as "Built" shows it.
     static juce::String getBuildDateText();
 
     // Milliseconds to wait before drawing a frame that starts at `now`, given when the previous one
@@ -80,6 +83,8 @@ private:
     };
 
     static void setFocusOrder (juce::Component& component);
+    // The user area of the display that holds the frame; none when no display is known.
+    std::optional<juce::Rectangle<int>> findDisplayArea() const;
     void momentaryBypassClicked();
 
     std::unique_ptr<Tessark::AudioProcessorEditor> innerEditor;

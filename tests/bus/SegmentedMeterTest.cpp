@@ -1,6 +1,7 @@
 // The bus plug-in's row of gain-reduction lamps: which lamps a level lights, how they are laid out,
 // and that an update repaints only the lamps that change.
 #include "Stage.h"
+#include "support/OnStage.h"
 #include "support/RepaintRecorder.h"
 #include "support/TestSupport.h"
 
@@ -40,21 +41,12 @@ float decibelsToGain (float decibels)
     return std::pow (10.0f, decibels / 20.0f);
 }
 
-struct ShownSegmentedMeter : ::testing::Test
+// The output view's lamps at its size.
+struct ShownSegmentedMeter : TestSupport::OnStage<SegmentedMeter, 156, 14>
 {
-    Tessark::MevoLookAndFeel lookAndFeel;
-    SegmentedMeter meter;
+    SegmentedMeter& meter = shown;
 
-    void SetUp() override
-    {
-        REQUIRE_DISPLAY();
-        addOutputLamps (meter);
-        meter.setSize (156, 14);
-        stage = std::make_unique<TarvoGallery::Stage> (meter, lookAndFeel);
-        ASSERT_TRUE (meter.isShowing());
-    }
-
-    std::unique_ptr<TarvoGallery::Stage> stage;
+    void prepare() override { addOutputLamps (meter); }
 };
 
 TEST_F (ShownSegmentedMeter, ALampIsLitWhileTheLevelIsAtOrBelowItsThreshold)

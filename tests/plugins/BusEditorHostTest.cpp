@@ -85,7 +85,7 @@ float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
 int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> panelArea)
 {
     constexpr int clearChange = 24;
-    return TestSupport::countDifferences (a, b, clearChange, nullptr, inWindow (panelArea));
+    return TestSupport::ReferenceImages::countDifferences (a, b, clearChange, inWindow (panelArea));
 }
 
 bool isGreenish (juce::Colour c)
@@ -580,33 +580,14 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
         ASSERT_TRUE (editor.isOpen());
         pointerAway (editor);
         // With audio the meters settle on the steady tone's values; without, they rest.
-        const auto name = juce::String ("bus-editor-") + state.name + ".png";
-        const auto path = shotDir.getChildFile (name).getFullPathName().toStdString();
-
         if (state.audio)
             editor.run (2500);
 
+        // Written for review beside the screenshots, and compared with the reviewed picture.
+        const auto name = juce::String ("bus-editor-") + state.name;
+        const auto path = shotDir.getChildFile (name + ".png").getFullPathName().toStdString();
         const auto shot = state.audio ? editor.screenshot (path) : editor.settledScreenshot (path);
-        const auto reference = referenceDir.getChildFile (name);
-
-        if (TestSupport::updatingReferences())
-        {
-            EXPECT_TRUE (TestSupport::writePng (shot, reference)) << reference.getFullPathName();
-            continue;
-        }
-
-        const auto expected = TestSupport::readPng (reference);
-        ASSERT_TRUE (expected.isValid()) << "no reference picture " << reference.getFullPathName()
-                                         << " (regenerate on purpose with TARVO_UPDATE_REFERENCES=1)";
-        ASSERT_EQ (expected.getBounds(), shot.getBounds());
-
-        juce::Image diff;
-        const int differing = TestSupport::countDifferences (shot, expected, channelTolerance, &diff);
-
-        if (differing > allowedPixels)
-            TestSupport::writePng (
-                diff, shotDir.getChildFile (juce::String ("bus-editor-") + state.name + ".diff.png"));
-
-        EXPECT_LE (differing, allowedPixels) << "see " << shotDir.getFullPathName();
+        TestSupport::ReferenceImages::expectMatches (shot, name, referenceDir, shotDir, channelTolerance,
+                                                     allowedPixels);
     }
 }

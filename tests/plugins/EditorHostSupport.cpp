@@ -46,7 +46,7 @@ juce::Image OpenEditor::settledScreenshot (const std::string& png)
         run (quietMs);
         auto now = screenshot();
         const bool same = drawn (now) && drawn (previous) && now.getBounds() == previous.getBounds() &&
-                          TestSupport::countDifferences (now, previous, 0) == 0;
+                          TestSupport::ReferenceImages::countDifferences (now, previous, 0, now.getBounds()) == 0;
         previous = now;
         return same;
     };
@@ -57,27 +57,24 @@ juce::Image OpenEditor::settledScreenshot (const std::string& png)
     return png.empty() ? previous : screenshot (png);
 }
 
-bool OpenEditor::chooseLarger (int sizeItem)
+bool OpenEditor::chooseInSettingsMenu (const std::vector<std::string>& keys,
+                                       const std::function<bool()>& done)
 {
     // With the keyboard focus on the plug-in's window, as a click into it gives under a window
     // manager. The menu opens at the pointer and to its left where the window ends, so the pointer
-    // stays off its items and no hover opens a submenu behind the keys' back: Down walks to "Size",
-    // Right opens it on "Smaller", Down moves to "Larger". On a loaded machine the menu may not be
-    // up yet when the keys arrive; then close whatever is open and try again.
-    int startWidth = 0, startHeight = 0;
-    window->size (startWidth, startHeight);
-    int w = startWidth, h = startHeight;
+    // stays off its items and no hover opens a submenu behind the keys' back. On a loaded machine
+    // the menu may not be up yet when the keys arrive; then close whatever is open and try again.
+    int shownWidth = 0, shownHeight = 0;
+    window->size (shownWidth, shownHeight);
 
-    for (int attempt = 0; attempt < 4 && w == startWidth; ++attempt)
+    for (int attempt = 0; attempt < 4; ++attempt)
     {
-        window->click (startWidth - 24 * startWidth / width, 20 * startWidth / width);
+        // The settings button, wherever the window's scale puts it.
+        window->click (shownWidth - 24 * shownWidth / width, 20 * shownWidth / width);
         run (600);
 
         if (!window->focusPlugin())
             return false;
-
-        std::vector<std::string> keys (static_cast<size_t> (sizeItem + 1), "Down");
-        keys.insert (keys.end(), {"Right", "Down", "Return"});
 
         for (const auto& key : keys)
         {
@@ -86,16 +83,36 @@ bool OpenEditor::chooseLarger (int sizeItem)
         }
 
         run (500);
-        window->size (w, h);
 
-        for (int escape = 0; escape < 2 && w == startWidth; ++escape)
+        for (int escape = 0; escape < 2 && !done(); ++escape)
         {
             window->pressKey ("Escape");
             run (250);
         }
+
+        if (done())
+            return true;
     }
 
-    return w != startWidth;
+    return false;
+}
+
+bool OpenEditor::chooseLarger (int sizeItem)
+{
+    // Down walks to "Size", Right opens it on "Smaller", Down moves to "Larger".
+    int startWidth = 0, startHeight = 0;
+    window->size (startWidth, startHeight);
+
+    std::vector<std::string> keys (static_cast<size_t> (sizeItem + 1), "Down");
+    keys.insert (keys.end(), {"Right", "Down", "Return"});
+
+    return chooseInSettingsMenu (keys,
+                                 [&]
+                                 {
+                                     int w = 0, h = 0;
+                                     window->size (w, h);
+                                     return w != startWidth;
+                                 });
 }
 
 } // namespace PluginTests

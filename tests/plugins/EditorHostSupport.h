@@ -4,7 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace PluginTests
 {
@@ -23,8 +25,12 @@ struct OpenEditor : TarvoHost::EditorSession
     // meters have come to rest (the processor idles a moment after it stops getting audio).
     juce::Image settledScreenshot (const std::string& png = {});
 
-    // Size > Larger from the settings menu, driven from the keyboard (the item after "Theme" where
-    // there are themes, hence sizeItem); true once the window has grown.
+    // Opens the settings menu with a click and walks it with the keys, until `done` says the choice
+    // arrived (a few attempts); whether it did.
+    bool chooseInSettingsMenu (const std::vector<std::string>& keys, const std::function<bool()>& done);
+
+    // Size > Larger from the settings menu (the item after "Theme" where there are themes, hence
+    // sizeItem); true once the window has grown.
     bool chooseLarger (int sizeItem);
 };
 

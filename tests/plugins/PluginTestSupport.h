@@ -15,6 +15,7 @@ struct PluginBuild
     const char* stateType;   // "TarvoBus"
     const char* uniqueId;    // "TrvB"
     int versionCode;
+    int frameWidth, frameHeight; // the editor at scale 1: the panel with the 40-pixel bar above it
 };
 
 const std::vector<PluginBuild>& plugins();
@@ -30,8 +31,9 @@ struct CommandResult
     std::string output; // standard output and error together
 };
 
-// Runs our host program with the given arguments (already quoted as needed).
-CommandResult runHost (const std::string& arguments);
+// Runs our host program with the given arguments (already quoted as needed), behind a command such
+// as "env -u DISPLAY" when one is given.
+CommandResult runHost (const std::string& arguments, const std::string& prefix = {});
 
 // The XML text inside a state chunk, or an empty string when it is not one.
 std::string chunkXml (const std::vector<std::uint8_t>& chunk);

@@ -1,12 +1,12 @@
 #include "ReferenceImages.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
-namespace TestSupport
+namespace TestSupport::ReferenceImages
 {
-
-bool updatingReferences()
+bool updating()
 {
     const char* flag = std::getenv ("TARVO_UPDATE_REFERENCES");
     return flag != nullptr && juce::String (flag) == "1";
@@ -28,17 +28,11 @@ juce::Image readPng (const juce::File& file)
     return stream.openedOk() ? png.decodeImage (stream) : juce::Image();
 }
 
-int countDifferences (const juce::Image& actual, const juce::Image& expected, int tolerance,
-                      juce::Image* diff, juce::Rectangle<int> area)
+namespace
 {
-    if (area.isEmpty())
-        area = actual.getBounds();
-
-    area = area.getIntersection (actual.getBounds()).getIntersection (expected.getBounds());
-
-    if (diff != nullptr)
-        *diff = juce::Image (juce::Image::ARGB, actual.getWidth(), actual.getHeight(), true);
-
+int compare (const juce::Image& actual, const juce::Image& expected, int tolerance, juce::Rectangle<int> area,
+             juce::Image* diff)
+{
     int count = 0;
 
     for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -61,5 +55,48 @@ int countDifferences (const juce::Image& actual, const juce::Image& expected, in
 
     return count;
 }
+} // namespace
 
-} // namespace TestSupport
+int countDifferences (const juce::Image& actual, const juce::Image& expected, juce::Image& diff)
+{
+    diff = juce::Image (juce::Image::ARGB, actual.getWidth(), actual.getHeight(), true);
+    return compare (actual, expected, channelTolerance, actual.getBounds(), &diff);
+}
+
+int countDifferences (const juce::Image& actual, const juce::Image& expected, int tolerance,
+                      juce::Rectangle<int> area)
+{
+    return compare (actual, expected, tolerance,
+                    area.getIntersection (actual.getBounds()).getIntersection (expected.getBounds()), nullptr);
+}
+
+void expectMatches (const juce::Image& image, const juce::String& name, const juce::File& referenceDir,
+                    const juce::File& outputDir, int tolerance, int allowedPixels)
+{
+    SCOPED_TRACE (name);
+    const auto file = referenceDir.getChildFile (name + ".png");
+
+    if (updating())
+    {
+        EXPECT_TRUE (writePng (image, file)) << file.getFullPathName();
+        return;
+    }
+
+    const auto expected = readPng (file);
+    ASSERT_TRUE (expected.isValid()) << "no reference picture " << file.getFullPathName()
+                                     << " (regenerate on purpose with TARVO_UPDATE_REFERENCES=1)";
+    ASSERT_EQ (expected.getBounds(), image.getBounds()) << "size changed";
+
+    juce::Image diff (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+    const int differing = compare (image, expected, tolerance, image.getBounds(), &diff);
+
+    if (differing > allowedPixels)
+    {
+        writePng (image, outputDir.getChildFile (name + ".actual.png"));
+        writePng (diff, outputDir.getChildFile (name + ".diff.png"));
+    }
+
+    EXPECT_LE (differing, allowedPixels) << differing << " pixels differ by more than " << tolerance << "; see "
+                                         << outputDir.getFullPathName();
+}
+} // namespace TestSupport::ReferenceImages

@@ -1,6 +1,7 @@
 // The level meter and the thumb that rides on it: level arithmetic, bars, markers, what a level
 // update repaints, and how the thumb follows its meter.
 #include "Stage.h"
+#include "support/OnStage.h"
 #include "support/RepaintRecorder.h"
 #include "support/TestSupport.h"
 
@@ -38,21 +39,9 @@ TEST (Levels, GainsBecomeDecibelsNeverBelowTheFloor)
         EXPECT_NEAR (Tessark::Levels::gainToDecibels (c.gain), c.decibels, 1.0e-3f) << "gain " << c.gain;
 }
 
-// A meter on a window of its own, so that it is showing and takes levels.
-struct ShownMeter : ::testing::Test
+struct ShownMeter : TestSupport::OnStage<Tessark::Meter, 20, 200>
 {
-    Tessark::MevoLookAndFeel lookAndFeel;
-    Tessark::Meter meter;
-
-    void SetUp() override
-    {
-        REQUIRE_DISPLAY();
-        meter.setSize (20, 200);
-        stage = std::make_unique<TarvoGallery::Stage> (meter, lookAndFeel);
-        ASSERT_TRUE (meter.isShowing());
-    }
-
-    std::unique_ptr<TarvoGallery::Stage> stage;
+    Tessark::Meter& meter = shown;
 };
 
 TEST_F (ShownMeter, LevelsAreProportionsOfTheRangeClampedAtBothEnds)
@@ -219,15 +208,21 @@ TEST (Meter, LetsClicksThroughAndTakesNoFocus)
 }
 
 //==============================================================================
-// A meter with a thumb beside it, as a view holds them.
+// A meter with a thumb beside it, as a view holds them; by default as the compressor view's
+// threshold: on the right, 18 pixels, the meter at (100, 50) and 20 x 200.
 struct ThumbOnMeter : juce::Component
 {
-    ThumbOnMeter()
+    explicit ThumbOnMeter (int placement = Tessark::MeterThumb::right, int thumbSize = 18,
+                           juce::Rectangle<int> meterBounds = {100, 50, 20, 200})
     {
         addAndMakeVisible (meter);
         addAndMakeVisible (thumb);
         thumb.setRange (-60.0, 0.0);
         thumb.setValue (-30.0, juce::dontSendNotification);
+        thumb.setPlacement (placement);
+        thumb.setThumbSize (thumbSize);
+        thumb.setMeter (meter);
+        meter.setBounds (meterBounds); // the placement takes effect at the meter's next move
         setSize (200, 300);
     }
 
@@ -259,11 +254,7 @@ TEST (MeterThumb, CoversTheMeterAndAStripOnItsSide)
 
     for (const auto& c : cases)
     {
-        ThumbOnMeter view;
-        view.thumb.setPlacement (c.placement);
-        view.thumb.setThumbSize (c.size);
-        view.thumb.setMeter (view.meter);
-        view.meter.setBounds (100, 50, 20, 200); // the placement takes effect at the meter's next move
+        ThumbOnMeter view (c.placement, c.size);
         EXPECT_EQ (view.thumb.getBounds(), c.bounds) << c.what;
     }
 }
@@ -271,10 +262,6 @@ TEST (MeterThumb, CoversTheMeterAndAStripOnItsSide)
 TEST (MeterThumb, FollowsTheMeterAndOutlivesIt)
 {
     ThumbOnMeter view;
-    view.thumb.setPlacement (Tessark::MeterThumb::right);
-    view.thumb.setThumbSize (18);
-    view.thumb.setMeter (view.meter);
-    view.meter.setBounds (100, 50, 20, 200);
 
     view.meter.setTopLeftPosition (10, 20);
     EXPECT_EQ (view.thumb.getBounds(), juce::Rectangle<int> (10, 13, 38, 214));
@@ -315,10 +302,6 @@ TEST (MeterThumb, ADestroyedThumbNoLongerListensToItsMeter)
 TEST (MeterThumb, ThePointerRidesOnTheValueWithItsTipAtTheMeter)
 {
     ThumbOnMeter view;
-    view.thumb.setPlacement (Tessark::MeterThumb::right);
-    view.thumb.setThumbSize (18);
-    view.thumb.setMeter (view.meter);
-    view.meter.setBounds (100, 50, 20, 200);
     const float h = (float) view.thumb.getHeight(), w = (float) view.thumb.getWidth();
 
     const struct
@@ -350,11 +333,7 @@ TEST (MeterThumb, DraggingAlongTheMeterMovesTheValue)
 {
     REQUIRE_DISPLAY();
     Tessark::MevoLookAndFeel lookAndFeel;
-    ThumbOnMeter view;
-    view.thumb.setPlacement (Tessark::MeterThumb::right);
-    view.thumb.setThumbSize (18);
-    view.thumb.setMeter (view.meter);
-    view.meter.setBounds (20, 50, 20, 200);
+    ThumbOnMeter view (Tessark::MeterThumb::right, 18, {20, 50, 20, 200});
     TarvoGallery::Stage stage (view, lookAndFeel);
 
     // Pressed on the meter itself, away from the pointer, and dragged 40 pixels up: about a fifth

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int channelTolerance = 8; // of 255, for rounding differences between builds
+using namespace TestSupport::ReferenceImages;
 
 const juce::File referenceDir{TARVO_WIDGET_REFERENCE_DIR};
 const juce::File outputDir{TARVO_WIDGET_OUTPUT_DIR};
@@ -38,38 +38,12 @@ TEST (ReferenceImages, EveryControlStateLooksAsReviewed)
     ASSERT_GT (samples().size(), 50u);
 
     // Regenerating starts from an empty folder, so no picture of a removed state survives.
-    if (TestSupport::updatingReferences())
+    if (updating())
         for (const auto& file : referenceDir.findChildFiles (juce::File::findFiles, false, "*.png"))
             file.deleteFile();
 
     for (const auto& sample : samples())
-    {
-        SCOPED_TRACE (sample.name);
-        const auto file = referenceDir.getChildFile (sample.name + ".png");
-
-        if (TestSupport::updatingReferences())
-        {
-            EXPECT_TRUE (TestSupport::writePng (sample.image, file)) << file.getFullPathName();
-            continue;
-        }
-
-        const auto expected = TestSupport::readPng (file);
-        ASSERT_TRUE (expected.isValid()) << "no reference picture " << file.getFullPathName()
-                                         << " (regenerate on purpose with TARVO_UPDATE_REFERENCES=1)";
-        ASSERT_EQ (expected.getBounds(), sample.image.getBounds()) << "size changed";
-
-        juce::Image diff;
-        const int differing = TestSupport::countDifferences (sample.image, expected, channelTolerance, &diff);
-
-        if (differing > 0)
-        {
-            TestSupport::writePng (sample.image, outputDir.getChildFile (sample.name + ".actual.png"));
-            TestSupport::writePng (diff, outputDir.getChildFile (sample.name + ".diff.png"));
-        }
-
-        EXPECT_EQ (differing, 0) << differing << " pixels differ by more than " << channelTolerance
-                                 << "; see " << outputDir.getFullPathName();
-    }
+        expectMatches (sample.image, sample.name, referenceDir, outputDir);
 }
 
 TEST (ReferenceImages, NoPictureIsLeftWithoutItsState)
@@ -84,7 +58,7 @@ TEST (ReferenceImages, NoPictureIsLeftWithoutItsState)
         names.add (sample.name);
     }
 
-    if (TestSupport::updatingReferences())
+    if (updating())
         return;
 
     for (const auto& file : referenceDir.findChildFiles (juce::File::findFiles, false, "*.png"))

@@ -1,6 +1,7 @@
 // The needle meter: where a level puts the needle, that its dial is rendered once and reused, and
 // what a level update repaints.
 #include "Stage.h"
+#include "support/OnStage.h"
 #include "support/RepaintRecorder.h"
 #include "support/TestSupport.h"
 
@@ -50,20 +51,10 @@ TEST (VUMeter, TheNeedleSwingsThroughNinetyDegreesOverSixtyDecibels)
     EXPECT_EQ (meter.getNeedle(), 0.0f);
 }
 
-struct ShownVUMeter : ::testing::Test
+// The output view's meter size.
+struct ShownVUMeter : TestSupport::OnStage<Tessark::VUMeter, 156, 96>
 {
-    Tessark::MevoLookAndFeel lookAndFeel;
-    Tessark::VUMeter meter;
-
-    void SetUp() override
-    {
-        REQUIRE_DISPLAY();
-        meter.setSize (156, 96);
-        stage = std::make_unique<TarvoGallery::Stage> (meter, lookAndFeel);
-        ASSERT_TRUE (meter.isShowing());
-    }
-
-    std::unique_ptr<TarvoGallery::Stage> stage;
+    Tessark::VUMeter& meter = shown;
 };
 
 TEST_F (ShownVUMeter, TheDialIsRenderedOnceAndReusedWhenTheLevelChanges)

@@ -20,7 +20,7 @@ namespace
 const char* usage = R"(usage: tarvo-vsthost COMMAND PLUGIN.so [options]
 
 commands:
-  info      print the identity and every parameter (index, name, text, label)
+  info      print the identity, the editor's size and every parameter (index, name, text, label)
   render    process audio and write it as a 32-bit float WAV file
   editor    open the editor in an X11 window, run it, optionally save a screenshot
 
@@ -35,7 +35,7 @@ options:
   --print-parameters     print the parameter table at the end (render, editor)
 render:
   --in FILE              audio to process
-  --signal SPEC          or a generated signal: sine:HZ:DB, sweep:F0:F1:DB, bursts:HZ:DB,
+  --signal DESCRIPTION   or a generated signal: sine:HZ:DB, sweep:F0:F1:DB, bursts:HZ:DB,
                          noise:DB, silence, program
   --seconds S            length of a generated signal (default 2; program has its own)
   --out FILE             where to write the result
@@ -208,6 +208,17 @@ int info (HostedPlugin& plugin, const Options& options)
               << "programs: " << fx.numPrograms << "\n";
 
     applySettings (plugin, options);
+
+    // Hosts ask for the editor's size long before they open it, often without a display.
+    int width = 0, height = 0;
+
+    if (! plugin.hasEditor())
+        std::cout << "editor: none\n";
+    else if (plugin.editorRect (width, height))
+        std::cout << "editor: " << width << " x " << height << "\n";
+    else
+        std::cout << "editor: no size\n";
+
     printParameters (plugin);
     auto rest = options;
     rest.printParameters = false;
@@ -229,9 +240,9 @@ int render (HostedPlugin& plugin, const Options& options)
     }
     else
     {
-        const auto spec = options.signal.empty() ? std::string ("program") : options.signal;
-        const double seconds = spec == "program" ? programSeconds() : options.seconds;
-        audio = makeSignal (spec, rate, seconds, options.channels);
+        const auto description = options.signal.empty() ? std::string ("program") : options.signal;
+        const double seconds = description == "program" ? programSeconds() : options.seconds;
+        audio = makeSignal (description, rate, seconds, options.channels);
     }
 
     plugin.prepare (rate, options.block, options.channels);

@@ -8,7 +8,7 @@
 //     full_panel_silent   the same without audio: the meters rest and nothing should repaint
 // Other work on the machine moves the figures, so each runs five times, interleaved; compare the
 // medians. Needs an X display:
-//     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/editor_bench
+//     xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bus_editor_bench
 //     --benchmark_enable_random_interleaving=true
 #include "EditorSession.h"
 
