@@ -18,7 +18,7 @@ constexpr float panelGlowAlpha = 0.1f;
 
 const juce::Colour iconOnColour = Tessark::Palette::green;
 
-// The host's highlight colours and the outline each one gets.
+// The colours in which hosts ask for highlights; each gets an outline colour of its own.
 const juce::Colour hostRed{0xffff0000}, hostGreen{0xff008000}, hostYellow{0xffffff00}, hostBlue{0xff0000ff};
 } // namespace
 
