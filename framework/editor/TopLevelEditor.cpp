@@ -4,6 +4,13 @@
 #include "framework/editor/RenderView.h"
 #include "framework/resources/Resources.h"
 
+#if JUCE_LINUX
+ // For the run loop's file-descriptor callbacks, which JUCE keeps internal.
+ #include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+ #include <sys/socket.h>
+#endif
+
 namespace Tessark
 {
 
@@ -11,6 +18,7 @@ namespace
 {
 constexpr float growStep = 1.25f, shrinkStep = 0.75f, fitToScreenStep = -1.0f, resetStep = 0.0f;
 constexpr int frameIntervalMs = 16;
+constexpr int inputPumpIntervalMs = 10;
 const juce::Colour iconColour { 0xffdedede };
 const juce::Colour iconActiveColour { 0xffadff2f };
 const juce::Colour nameColour { 0xff888888 };
@@ -106,10 +114,13 @@ TopLevelEditor::TopLevelEditor (Tessark::AudioProcessorEditor* panel, bool useBi
     if (findDisplayArea())
         state.setProperty (Ids::pluginSize, static_cast<double> (static_cast<float> (getWidth()) / baseWidth),
                            nullptr);
+
+    inputPump.startTimer (inputPumpIntervalMs);
 }
 
 TopLevelEditor::~TopLevelEditor()
 {
+    inputPump.stopTimer();
     juce::PopupMenu::dismissAllActiveMenus();
     innerEditor->getOpenGLContext().detach();
     setLookAndFeel (nullptr);
@@ -178,6 +189,24 @@ void TopLevelEditor::resized()
     const int settingsX = width - margin - k;
     settingsButton.setBounds (square (settingsX));
     momentaryBypassButton.setBounds (square (settingsX - gap - k));
+}
+
+//==============================================================================
+void TopLevelEditor::InputPump::timerCallback()
+{
+   #if JUCE_LINUX
+    // Of the run loop's descriptors only the X connection has a peer with an address (the message
+    // queue is an unnamed socket pair). Its callback handles only the events already queued.
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+    {
+        sockaddr_storage address {};
+        auto length = static_cast<socklen_t> (sizeof (address));
+
+        if (getpeername (fd, reinterpret_cast<sockaddr*> (&address), &length) == 0
+            && length > sizeof (sa_family_t))
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    }
+   #endif
 }
 
 //==============================================================================

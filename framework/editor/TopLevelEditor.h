@@ -73,6 +73,15 @@ public:
     static int framePacingDelay (juce::int64 now, juce::int64 previous) noexcept;
 
 private:
+    // The render thread swaps its buffers over the X connection that JUCE's message loop reads, and
+    // a swap can take input events off the socket into Xlib's queue. The loop waits on the socket
+    // and leaves them there until more input arrives, so a click could wait for seconds; this
+    // drains the queue on the message thread as well.
+    struct InputPump : juce::Timer
+    {
+        void timerCallback() override;
+    };
+
     static void setFocusOrder (juce::Component& component);
     // The user area of the display that holds the frame; none when no display is known.
     std::optional<juce::Rectangle<int>> findDisplayArea() const;
@@ -87,6 +96,7 @@ private:
     bool menuOpen = false;
     juce::int64 lastRenderTime = 0; // render thread only
     const bool bigLogo;
+    InputPump inputPump;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopLevelEditor)
 };

@@ -1,4 +1,4 @@
-#include "EditorWindow.h"
+#include "EditorHostSupport.h"
 #include "support/TestSupport.h"
 #include "PluginTestSupport.h"
 #include "Render.h"
@@ -21,88 +21,9 @@ using TarvoHost::HostedPlugin;
 
 namespace
 {
-// Runs the host's side of an open editor for a while: our window's events and the plug-in's idle call.
-void runEditor (HostedPlugin& plugin, EditorWindow& window, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-
-    while (std::chrono::steady_clock::now() < end)
-    {
-        window.pump();
-        plugin.idleEditor();
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-}
-
-struct OpenEditor
-{
-    explicit OpenEditor (HostedPlugin& p) : plugin (p)
-    {
-        EXPECT_TRUE (plugin.editorRect (width, height));
-        window = std::make_unique<EditorWindow> (width, height, plugin.effectName());
-        plugin.setSizeWindowHandler ([this] (int w, int h)
-                                     {
-                                         window->resize (w, h);
-                                         return true;
-                                     });
-        opened = plugin.openEditor (window->handle());
-    }
-
-    ~OpenEditor()
-    {
-        if (opened)
-            plugin.closeEditor();
-        plugin.setSizeWindowHandler (nullptr);
-    }
-
-    HostedPlugin& plugin;
-    int width = 0, height = 0;
-    std::unique_ptr<EditorWindow> window;
-    bool opened = false;
-};
-
-// Opens the settings menu with a click and walks it with the keys, with the keyboard focus on the
-// plug-in's window as a click into it gives under a window manager. The menu opens at the pointer
-// and to its left where the window ends, so the pointer stays off its items and no hover opens a
-// submenu behind the keys' back. On a loaded machine the menu may not be up yet when the keys
-// arrive; then close whatever is open and try again, until `done` says the choice arrived.
-bool chooseInSettingsMenu (OpenEditor& editor, const std::vector<std::string>& keys,
-                           const std::function<bool()>& done)
-{
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        editor.window->click (editor.width - 24, 20);
-        runEditor (editor.plugin, *editor.window, 600);
-
-        if (! editor.window->focusPlugin())
-            return false;
-
-        for (const auto& key : keys)
-        {
-            editor.window->pressKey (key);
-            runEditor (editor.plugin, *editor.window, 250);
-        }
-
-        runEditor (editor.plugin, *editor.window, 500);
-
-        for (int escape = 0; escape < 2 && ! done(); ++escape)
-        {
-            editor.window->pressKey ("Escape");
-            runEditor (editor.plugin, *editor.window, 250);
-        }
-
-        if (done())
-            return true;
-    }
-
-    return false;
-}
-
 juce::Image screenshot (OpenEditor& editor, const std::string& name)
 {
-    const auto png = ::testing::TempDir() + name + ".png";
-    EXPECT_TRUE (editor.window->screenshot (png));
-    return juce::ImageFileFormat::loadFrom (juce::File (png));
+    return editor.screenshot (::testing::TempDir() + name + ".png");
 }
 } // namespace
 
@@ -114,26 +35,29 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
     {
         const PluginBuild& build;
         int sizeItem; // place of "Size" in the settings menu: after "Theme" where there are themes
+        juce::Point<int> panel; // a point of the panel's own background, near its bottom left
         int width = build.frameWidth, height = build.frameHeight;
     };
 
-    for (const auto& e : { Expected { bus(), 0 }, Expected { vocal(), 1 } })
+    // The bus panel's sections stand on black with 8-pixel margins.
+    for (const auto& e : { Expected { bus(), 0, { 12, bus().frameHeight - 30 } },
+                           Expected { vocal(), 1, { 6, vocal().frameHeight - 30 } } })
     {
         SCOPED_TRACE (e.build.label);
         HostedPlugin plugin (pluginPath (e.build));
         plugin.prepare (48000.0, 512);
         OpenEditor editor (plugin);
-        ASSERT_TRUE (editor.opened);
+        ASSERT_TRUE (editor.isOpen());
         EXPECT_EQ (editor.width, e.width);
         EXPECT_EQ (editor.height, e.height);
 
         // A couple of seconds of frames, then a look at what the window shows: the black bar with
         // the red mark, and the panel below it.
-        runEditor (plugin, *editor.window, 2000);
+        editor.run (2000);
         const auto shot = screenshot (editor, e.build.label + std::string ("-frame"));
         ASSERT_EQ (shot.getWidth(), e.width);
         EXPECT_EQ (shot.getPixelAt (e.width / 2, 5), juce::Colours::black);
-        EXPECT_NE (shot.getPixelAt (6, e.height - 30), juce::Colours::black);
+        EXPECT_NE (shot.getPixelAt (e.panel.x, e.panel.y), juce::Colours::black);
         bool red = false;
         for (int x = 10; x < 40 && ! red; ++x)
             for (int y = 8; y < 32 && ! red; ++y)
@@ -145,7 +69,7 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
         int w = e.width, h = e.height;
         std::vector<std::string> keys (static_cast<size_t> (e.sizeItem + 1), "Down");
         keys.insert (keys.end(), { "Right", "Down", "Return" });
-        chooseInSettingsMenu (editor, keys,
+        editor.chooseInSettingsMenu (keys,
                               [&]
                               {
                                   editor.window->size (w, h);
@@ -177,29 +101,17 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRuns)
             plugin.setChunk (chunkFromXml (xml->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString()));
         }
 
-        std::atomic<bool> running { true };
-        std::atomic<int> blocks { 0 };
-        std::thread audio ([&]
-                           {
-                               auto signal = TarvoHost::makeSignal ("sine:440:-6", 48000.0, 256.0 / 48000.0, 2);
-                               while (running)
-                               {
-                                   TarvoHost::renderInBlocks (plugin, signal, 256);
-                                   ++blocks;
-                                   std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                               }
-                           });
+        AudioPlayer audio (plugin, "sine:440:-6", 256);
 
         for (int round = 0; round < 50; ++round)
         {
             OpenEditor editor (plugin);
-            ASSERT_TRUE (editor.opened) << "round " << round;
-            runEditor (plugin, *editor.window, 60);
+            ASSERT_TRUE (editor.isOpen()) << "round " << round;
+            editor.run (60);
         }
 
-        running = false;
-        audio.join();
-        EXPECT_GT (blocks, 100);
+        audio.stop();
+        EXPECT_GT (audio.blocksPlayed(), 100);
     }
 }
 
@@ -213,8 +125,8 @@ TEST (EditorInHost, AReloadedPluginOpensItsEditorAgain)
             HostedPlugin plugin (pluginPath (build));
             plugin.prepare (44100.0, 512);
             OpenEditor editor (plugin);
-            ASSERT_TRUE (editor.opened) << build.label << ", round " << round;
-            runEditor (plugin, *editor.window, 300);
+            ASSERT_TRUE (editor.isOpen()) << build.label << ", round " << round;
+            editor.run (300);
         }
 }
 
@@ -315,7 +227,7 @@ bool switchAnalyser (OpenEditor& editor, const std::string& expected)
         // A loaded machine may take a while to deliver the click; clicking again too soon would undo it.
         for (int waited = 0; waited < 3000; waited += 100)
         {
-            runEditor (editor.plugin, *editor.window, 100);
+            editor.run (100);
 
             if (analyserSwitchInChunk (editor.plugin) == expected)
                 return true;
@@ -340,7 +252,7 @@ juce::Image screenshotWhen (OpenEditor& editor, const std::string& name,
 
     for (int waited = 0; waited < patienceMs && ! expected (image); waited += stepMs)
     {
-        runEditor (editor.plugin, *editor.window, stepMs);
+        editor.run (stepMs);
         image = screenshot (editor, name);
     }
 
@@ -391,8 +303,8 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
     HostedPlugin plugin (pluginPath (vocal()));
     plugin.prepare (48000.0, 512);
     OpenEditor editor (plugin);
-    ASSERT_TRUE (editor.opened);
-    runEditor (plugin, *editor.window, 1000);
+    ASSERT_TRUE (editor.isOpen());
+    editor.run (1000);
 
     // Modern: near-black checks; Vintage: the cream picture.
     const auto modern = screenshot (editor, "vocal-modern");
@@ -400,9 +312,9 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
     EXPECT_EQ (rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme"), "Modern");
 
     // Theme > Vintage: Down to "Theme", Right opens it on "Modern", Down to "Vintage".
-    EXPECT_TRUE (chooseInSettingsMenu (editor, { "Down", "Right", "Down", "Return" },
+    EXPECT_TRUE (editor.chooseInSettingsMenu ({ "Down", "Right", "Down", "Return" },
                                        [&] { return rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme") == "Vintage"; }));
-    runEditor (plugin, *editor.window, 500);
+    editor.run (500);
 
     const auto vintage = screenshot (editor, "vocal-vintage");
     EXPECT_GT (vintage.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.5f);
@@ -421,8 +333,8 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
         plugin.prepare (48000.0, 256);
         AudioThread audio (plugin);
         OpenEditor editor (plugin);
-        ASSERT_TRUE (editor.opened);
-        runEditor (plugin, *editor.window, 1000);
+        ASSERT_TRUE (editor.isOpen());
+        editor.run (1000);
 
         EXPECT_EQ (analyserSwitchInChunk (plugin), "0") << "the first editor adds the switch, off";
         // The unlit key's grey face shows that the panel has been drawn.
@@ -454,8 +366,8 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
     plugin.setChunk (saved);
     AudioThread audio (plugin);
     OpenEditor editor (plugin);
-    ASSERT_TRUE (editor.opened);
-    runEditor (plugin, *editor.window, 1000);
+    ASSERT_TRUE (editor.isOpen());
+    editor.run (1000);
     EXPECT_EQ (analyserSwitchInChunk (plugin), "1");
     const auto restored = screenshotWhen (editor, "vocal-rta-restored", [&] (const juce::Image& image)
                                           {
@@ -464,4 +376,48 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
                                           });
     EXPECT_TRUE (isLitKey (restored.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
     EXPECT_NEAR (highestSpectrumColumn (restored, off), toneColumn, bandWidth) << "see vocal-rta-restored.png";
+}
+
+TEST (EditorInHost, EveryClickTakesEffectWithoutFurtherInput)
+{
+    REQUIRE_DISPLAY();
+
+    // The frame's render thread swaps its buffers over the X connection that JUCE's message loop
+    // reads, and may take input events off it into Xlib's queue, where only the frame's own pump
+    // finds them. A slower renderer (only Mesa's software one reads this) makes that likelier.
+    struct SlowRenderer
+    {
+        SlowRenderer() { setenv ("LP_NUM_THREADS", "2", 1); }
+        ~SlowRenderer() { unsetenv ("LP_NUM_THREADS"); }
+    } slowRenderer;
+
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        plugin.prepare (48000.0, 512);
+        OpenEditor editor (plugin);
+        ASSERT_TRUE (editor.isOpen());
+        editor.run (1000);
+
+        // The momentary-bypass button in the top bar: each click sets the parameter to 1 and back.
+        const int momentary = plugin.findParameter ("Momentary Bypass");
+        const int x = editor.width - 56, y = 20;
+        plugin.takeEvents();
+
+        for (int click = 0; click < 20; ++click)
+        {
+            editor.window->click (x, y);
+            int sets = 0;
+            const bool arrived = editor.runUntil (
+                [&]
+                {
+                    for (const auto& e : plugin.takeEvents())
+                        sets += e.index == momentary && e.kind == TarvoHost::HostEvent::automate ? 1 : 0;
+                    return sets == 2;
+                },
+                1000);
+            ASSERT_TRUE (arrived) << "click " << click << " was not handled within a second";
+        }
+    }
 }

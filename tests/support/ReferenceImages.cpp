@@ -28,13 +28,15 @@ juce::Image readPng (const juce::File& file)
     return stream.openedOk() ? png.decodeImage (stream) : juce::Image();
 }
 
-int countDifferences (const juce::Image& actual, const juce::Image& expected, juce::Image& diff)
+namespace
+{
+int compare (const juce::Image& actual, const juce::Image& expected, int tolerance, juce::Rectangle<int> area,
+             juce::Image* diff)
 {
     int count = 0;
-    diff = juce::Image (juce::Image::ARGB, actual.getWidth(), actual.getHeight(), true);
 
-    for (int y = 0; y < actual.getHeight(); ++y)
-        for (int x = 0; x < actual.getWidth(); ++x)
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
         {
             const auto a = actual.getPixelAt (x, y).getPixelARGB();
             const auto e = expected.getPixelAt (x, y).getPixelARGB();
@@ -42,18 +44,34 @@ int countDifferences (const juce::Image& actual, const juce::Image& expected, ju
                 std::max ({std::abs (a.getAlpha() - e.getAlpha()), std::abs (a.getRed() - e.getRed()),
                            std::abs (a.getGreen() - e.getGreen()), std::abs (a.getBlue() - e.getBlue())});
 
-            if (worst > channelTolerance)
+            if (worst > tolerance)
             {
                 ++count;
-                diff.setPixelAt (x, y, juce::Colours::red);
+
+                if (diff != nullptr)
+                    diff->setPixelAt (x, y, juce::Colours::red);
             }
         }
 
     return count;
 }
+} // namespace
+
+int countDifferences (const juce::Image& actual, const juce::Image& expected, juce::Image& diff)
+{
+    diff = juce::Image (juce::Image::ARGB, actual.getWidth(), actual.getHeight(), true);
+    return compare (actual, expected, channelTolerance, actual.getBounds(), &diff);
+}
+
+int countDifferences (const juce::Image& actual, const juce::Image& expected, int tolerance,
+                      juce::Rectangle<int> area)
+{
+    return compare (actual, expected, tolerance,
+                    area.getIntersection (actual.getBounds()).getIntersection (expected.getBounds()), nullptr);
+}
 
 void expectMatches (const juce::Image& image, const juce::String& name, const juce::File& referenceDir,
-                    const juce::File& outputDir)
+                    const juce::File& outputDir, int tolerance, int allowedPixels)
 {
     SCOPED_TRACE (name);
     const auto file = referenceDir.getChildFile (name + ".png");
@@ -69,16 +87,16 @@ void expectMatches (const juce::Image& image, const juce::String& name, const ju
                                      << " (regenerate on purpose with TARVO_UPDATE_REFERENCES=1)";
     ASSERT_EQ (expected.getBounds(), image.getBounds()) << "size changed";
 
-    juce::Image diff;
-    const int differing = countDifferences (image, expected, diff);
+    juce::Image diff (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+    const int differing = compare (image, expected, tolerance, image.getBounds(), &diff);
 
-    if (differing > 0)
+    if (differing > allowedPixels)
     {
         writePng (image, outputDir.getChildFile (name + ".actual.png"));
         writePng (diff, outputDir.getChildFile (name + ".diff.png"));
     }
 
-    EXPECT_EQ (differing, 0) << differing << " pixels differ by more than " << channelTolerance << "; see "
-                             << outputDir.getFullPathName();
+    EXPECT_LE (differing, allowedPixels) << differing << " pixels differ by more than " << tolerance << "; see "
+                                         << outputDir.getFullPathName();
 }
 } // namespace TestSupport::ReferenceImages

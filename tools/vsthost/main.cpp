@@ -1,6 +1,6 @@
 // tarvo-vsthost: loads a VST 2 plug-in from its shared object and drives it as a DAW would.
 
-#include "EditorWindow.h"
+#include "EditorSession.h"
 #include "HostedPlugin.h"
 #include "Render.h"
 #include "Signals.h"
@@ -280,64 +280,35 @@ int editor (HostedPlugin& plugin, const Options& options)
     plugin.prepare (rate, options.block, options.channels);
     applySettings (plugin, options);
 
-    int width = 0, height = 0;
-
-    if (! plugin.editorRect (width, height))
-        throw std::runtime_error ("the plug-in reports no editor size");
-
-    EditorWindow window (width, height, plugin.effectName());
-    plugin.setSizeWindowHandler ([&window] (int w, int h)
-                                 {
-                                     window.resize (w, h);
-                                     return true;
-                                 });
-
-    if (! plugin.openEditor (window.handle()))
-        throw std::runtime_error ("the plug-in did not open its editor");
-
-    std::atomic<bool> running { true };
-    std::thread audioThread;
-
-    if (options.audio)
-        audioThread = std::thread ([&]
-                                   {
-                                       // Processing is in place: each pass starts again from the clean tone.
-                                       const auto tone = makeSignal ("sine:440:-12", rate, 0.1, options.channels);
-                                       while (running)
-                                       {
-                                           auto audio = tone;
-                                           renderInBlocks (plugin, audio, options.block);
-                                           std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                                       }
-                                   });
-
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (options.seconds);
-
-    while (std::chrono::steady_clock::now() < end)
     {
-        window.pump();
-        plugin.idleEditor();
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        EditorSession session (plugin);
+
+        if (! session.isOpen())
+            throw std::runtime_error ("the plug-in did not open its editor");
+
+        std::unique_ptr<Player> audio;
+
+        if (options.audio)
+            audio = std::make_unique<Player> (plugin, "sine:440:-12", options.block);
+
+        session.run (static_cast<int> (options.seconds * 1000.0));
+
+        int shownWidth = 0, shownHeight = 0;
+        session.window->size (shownWidth, shownHeight);
+        std::cout << "editor: " << session.width << " x " << session.height << " requested, window " << shownWidth
+                  << " x " << shownHeight << "\n";
+
+        if (! options.screenshot.empty())
+        {
+            if (! session.window->screenshot (options.screenshot))
+                throw std::runtime_error ("cannot save the screenshot");
+
+            std::cout << "screenshot: " << options.screenshot << "\n";
+        }
+
+        audio.reset();
     }
 
-    int shownWidth = 0, shownHeight = 0;
-    window.size (shownWidth, shownHeight);
-    std::cout << "editor: " << width << " x " << height << " requested, window " << shownWidth << " x "
-              << shownHeight << "\n";
-
-    if (! options.screenshot.empty())
-    {
-        if (! window.screenshot (options.screenshot))
-            throw std::runtime_error ("cannot save the screenshot");
-
-        std::cout << "screenshot: " << options.screenshot << "\n";
-    }
-
-    running = false;
-    if (audioThread.joinable())
-        audioThread.join();
-
-    plugin.closeEditor();
     finish (plugin, options);
     return 0;
 }
