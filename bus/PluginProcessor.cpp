@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
+
 #include "framework/lookandfeel/MevoLookAndFeel.h"
 #include "framework/editor/TopLevelEditor.h"
 
@@ -166,25 +168,7 @@ bool PluginProcessor::hasEditor() const
     return true;
 }
 
-namespace
-{
-// The panel's place in the frame until the plug-in's own controls arrive.
-struct BlankPanel : Tessark::AudioProcessorEditor
-{
-    explicit BlankPanel (Tessark::AudioProcessor& processor)
-        : Tessark::AudioProcessorEditor (processor)
-    {
-        setSize (830, 350);
-    }
-};
-} // namespace
-
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new Tessark::TopLevelEditor (new BlankPanel (*this), false);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new PluginProcessor();
+    return new Tessark::TopLevelEditor (new PluginEditor (*this), false);
 }

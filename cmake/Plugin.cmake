@@ -5,6 +5,7 @@
 # modules themselves come precompiled from tessark_juce, so a plug-in compiles only its own
 # sources and the wrapper.
 set(TARVO_EXPORTS_MAP "${CMAKE_CURRENT_LIST_DIR}/vst2-exports.map")
+set(TARVO_BUILD_TIME_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/BuildTime.cmake")
 
 function(tarvo_add_plugin target)
     cmake_parse_arguments(ARG "" "PRODUCT;NAME;CODE;VERSION" "SOURCES;LIBRARIES" ${ARGN})
@@ -38,4 +39,15 @@ function(tarvo_add_plugin target)
         LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/plugins")
     target_link_options(${target}_VST PRIVATE "-Wl,--version-script=${TARVO_EXPORTS_MAP}")
     set_property(TARGET ${target}_VST APPEND PROPERTY LINK_DEPENDS "${TARVO_EXPORTS_MAP}")
+
+    # The moment of linking, which the settings menu shows as the build date: compiled by the link
+    # step itself, so it is new with every new plug-in, however many objects came from the cache.
+    # A link option rather than a source, so the build graph never waits for the file.
+    set(build_time "${CMAKE_CURRENT_BINARY_DIR}/${target}BuildTime")
+    add_custom_command(TARGET ${target}_VST PRE_LINK
+        COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${build_time}.cpp" "-DOBJECT=${build_time}.o"
+                "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DINCLUDE=${PROJECT_SOURCE_DIR}"
+                -P "${TARVO_BUILD_TIME_SCRIPT}"
+        VERBATIM)
+    target_link_options(${target}_VST PRIVATE "${build_time}.o")
 endfunction()

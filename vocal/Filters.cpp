@@ -8,12 +8,13 @@
 namespace zolvaFilters
 {
 
+const juce::String Filters::highpassFreqId = "highpass_filter_freq";
+const juce::String Filters::highpassBumpId = "highpass_filter_bump";
+const juce::String Filters::lowpassFreqId = "lowpass_filter_freq";
+const juce::String Filters::highBoostId = "high_boost";
+
 namespace
 {
-const juce::String highpassFreqId = "highpass_filter_freq";
-const juce::String highpassBumpId = "highpass_filter_bump";
-const juce::String lowpassFreqId = "lowpass_filter_freq";
-const juce::String highBoostId = "high_boost";
 
 // Panel readings of the two corner controls at the positions 0, 0.1 ... 1, in Hz.
 constexpr std::array<float, 11> highpassTable{25.0f,  28.5f,  44.8f,   75.1f,   126.0f, 211.7f,

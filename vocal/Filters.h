@@ -58,6 +58,7 @@ public:
     explicit Filters (juce::AudioProcessorValueTreeState& parameters) { bind (parameters); }
 
     static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    static const juce::String highpassFreqId, highpassBumpId, lowpassFreqId, highBoostId;
 
     void bind (juce::AudioProcessorValueTreeState& parameters);
     void prepare (double sampleRate, int maximumBlockSize) noexcept;

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+const juce::String Leveler::inputDriveId = "input_drive";
+const juce::String Leveler::reductionMeterId = "reduction_meter";
+
 namespace
 {
-const juce::String inputDriveId = "input_drive";
-const juce::String reductionMeterId = "reduction_meter";
 
 constexpr int highRateThreshold = 64000; // Hz; above it the tick intervals double
 constexpr float detectorTimeMs = 20.0f;  // both detector smoothers; the hold decays twice as fast

@@ -13,6 +13,7 @@ public:
     explicit Leveler (juce::AudioProcessorValueTreeState& parameters) { bind (parameters); }
 
     static void addParameters (juce::AudioProcessorValueTreeState::ParameterLayout& layout);
+    static const juce::String inputDriveId, reductionMeterId;
 
     void bind (juce::AudioProcessorValueTreeState& parameters);
     void prepare (double sampleRate, int maximumBlockSize) noexcept;

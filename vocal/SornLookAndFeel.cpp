@@ -3,6 +3,7 @@
 #include "framework/widgets/ComboBox.h"
 #include "framework/lookandfeel/DrawingHelpers.h"
 #include "framework/widgets/Label.h"
+#include "framework/widgets/Slider.h"
 #include "framework/editor/RenderView.h"
 #include "framework/resources/Resources.h"
 
@@ -26,6 +27,12 @@ constexpr float comboShadeInset = 2.0f;
 constexpr int checkTileSize = 5; // px; tiled, the checks come out 2, 2 and 1 px wide
 constexpr float checkSize = 2.0f;
 constexpr float minimumCheckScale = 0.8f; // below this editor scale the checks stop shrinking
+constexpr float knobWellBezel = 1.8f;
+constexpr float knobEndMargin = juce::MathConstants<float>::pi / 6.0f; // the ring stops 30 degrees short
+constexpr float capGap = 0.8f;        // between the ring and the cap
+constexpr float capFaceInset = 0.05f; // of the cap's size, on each side
+constexpr float tickWidth = 2.0f;
+constexpr float sliderPopupFontHeight = 12.0f;
 
 // One colour id in both themes.
 struct ThemeColour
@@ -429,6 +436,175 @@ void SornLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 juce::Font SornLookAndFeel::getLabelFont (juce::Label& label)
 {
     return getEmbeddedLabelFont (label);
+}
+
+//==============================================================================
+juce::Slider::SliderLayout SornLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    if (slider.getTextBoxPosition() == juce::Slider::NoTextBox || !slider.isRotary())
+        return getPlainSliderLayout (slider);
+
+    // The knob keeps nearly the whole component; its value box, a quarter of the height tall and
+    // five sevenths of the width wide, lies over the gap at the bottom of the ring.
+    const int w = slider.getWidth(), h = slider.getHeight();
+    const int q = std::min (h / 4, h);
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = {1, 1, std::max (0, w - 2), std::max (0, h - 2)};
+    layout.textBoxBounds = {w / 7, h - q, std::max (0, w - 2 * (w / 7)), std::max (0, q)};
+    return layout;
+}
+
+juce::Font SornLookAndFeel::getSliderPopupFont (juce::Slider&)
+{
+    return Fonts::get (Fonts::metropolisRegular, sliderPopupFontHeight);
+}
+
+juce::Label* SornLookAndFeel::createSliderTextBox (juce::Slider& slider)
+{
+    return createSliderValueBox (slider);
+}
+
+int SornLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
+{
+    return getLinearSliderThumbRadius (slider);
+}
+
+void SornLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                        float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                        juce::Slider& slider)
+{
+    drawLinearSliderWithMarkers (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+}
+
+void SornLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height, float,
+                                                  float, float, juce::Slider::SliderStyle, juce::Slider& slider)
+{
+    drawLinearSliderTrack (g, x, y, width, height, slider);
+}
+
+void SornLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sp,
+                                             float, float, juce::Slider::SliderStyle, juce::Slider& slider)
+{
+    drawLinearSliderFillAndThumb (g, x, y, width, height, sp, slider, {2.0f, true});
+}
+
+void SornLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float v, float,
+                                        float, juce::Slider& slider)
+{
+    const bool enabled = slider.isEnabled();
+    const int style = styleOf (slider);
+    const juce::Rectangle<float> area ((float) x, (float) y, (float) width, (float) height);
+
+    if (slider.isOpaque())
+        g.fillAll (getThemeColour (Scheme::defaultFill));
+
+    const auto well = enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId));
+    const bool hasWell = !well.isTransparent();
+
+    if (hasWell)
+        fillBezelledEllipse (g, well, area, knobWellBezel);
+
+    // The ring is 30 degrees shorter at each end than the slider's rotary range; style 1 draws its
+    // arcs and ticks from the end, but its pointer stands where style 0's would.
+    const auto rotary = slider.getRotaryParameters();
+    const float margin = rotary.stopAtEnd ? knobEndMargin : 0.0f;
+    const float start = rotary.startAngleRadians + margin;
+    const float end = rotary.endAngleRadians - margin;
+    const float span = end - start;
+    const float pointer = start + v * span;
+    const float arcStart = style == 1 ? end : start;
+    const float arcSpan = style == 1 ? -span : span;
+    const float arcValue = style == 1 ? 1.0f - v : v;
+
+    const juce::Rectangle<float> ring ((float) x + (float) width / 8.0f, (float) y + (float) height / 8.0f,
+                                       std::max (0.0f, 0.75f * (float) width),
+                                       std::max (0.0f, 0.75f * (float) height));
+    const auto centre = ring.getCentre();
+    const float thickness = ring.getWidth() / 7.0f;
+    const auto fill = enabledOrDisabled (slider, slider.findColour (juce::Slider::rotarySliderFillColourId));
+
+    auto arcPath = [&] (float from, float to)
+    {
+        juce::Path arc;
+        arc.addCentredArc (centre.x, centre.y, ring.getWidth() * 0.5f, ring.getHeight() * 0.5f, 0.0f, from, to,
+                           true);
+        juce::Path stroked;
+        juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+            .createStrokedPath (stroked, arc);
+        return stroked;
+    };
+
+    if (rotary.stopAtEnd)
+    {
+        const auto track = arcPath (arcStart, arcStart + arcSpan);
+        g.setColour (enabledOrDisabled (slider, slider.findColour (juce::Slider::rotarySliderOutlineColourId)));
+        g.fillPath (track);
+
+        // Ticks stay in the thumb colour when disabled, and inside the ring.
+        if (auto* s = dynamic_cast<Slider*> (&slider); s != nullptr && s->getMarkerList().getNumMarkers() > 0)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (track);
+            g.setColour (slider.findColour (juce::Slider::thumbColourId));
+
+            const auto tickCentre = area.getCentre();
+            const float inner = (float) (height / 3);
+            const float outer = inner + (float) (height / 15);
+
+            for (int i = 0; i < s->getMarkerList().getNumMarkers(); ++i)
+            {
+                const auto p = (float) s->getMarkerList().getMarker (i)->position.resolve (nullptr);
+                const float angle = arcStart + p * arcSpan;
+                juce::Path tick;
+                tick.startNewSubPath (pointOnCircle (tickCentre, inner, angle));
+                tick.lineTo (pointOnCircle (tickCentre, outer, angle));
+                g.strokePath (tick,
+                              juce::PathStrokeType (tickWidth, juce::PathStrokeType::curved,
+                                                    juce::PathStrokeType::rounded));
+            }
+        }
+
+        // Style 2 lights from the middle of the range to the pointer.
+        const float middle = end - span * 0.5f;
+        const auto value = style == 2 ? arcPath (middle, middle + (2.0f * v - 1.0f) * span * 0.5f)
+                                      : arcPath (arcStart, arcStart + arcValue * arcSpan);
+        g.setGradientFill (juce::ColourGradient (fill.darker (0.4f), centre.x, centre.y, fill, centre.x, 0.0f, false));
+        g.fillPath (value);
+    }
+
+    // Cap, with its pointer dot half the dot's size inside the face's edge.
+    const auto cap = reducedBy (ring, thickness + capGap);
+    const auto capColour = enabledOrDisabled (slider, slider.findColour (juce::Slider::thumbColourId));
+    g.setGradientFill (juce::ColourGradient (capColour.darker (0.4f), cap.getX(), cap.getY(),
+                                             capColour.darker (0.4f).overlaidWith (Palette::bezelDark), cap.getX(),
+                                             cap.getBottom(), false));
+    g.fillEllipse (cap);
+
+    const auto face = cap.reduced (cap.getWidth() * capFaceInset, cap.getHeight() * capFaceInset);
+    g.setColour (capColour);
+    g.fillEllipse (face);
+
+    const float dot = thickness - 1.0f;
+    const auto dotCentre = pointOnCircle (face.getCentre(), face.getWidth() * 0.5f - dot, pointer);
+    g.setColour (fill.darker (0.8f));
+    g.fillEllipse (dotCentre.x - dot * 0.5f, dotCentre.y - dot * 0.5f, dot, dot);
+
+    if (hasWell)
+        drawShadedEllipse (g, false, area, 2.0f);
+
+    // Overlay; none while the knob's value box is being typed into.
+    const auto veil = reducedBy (area, 2.0f);
+
+    if (!enabled)
+    {
+        g.setColour (Palette::shadowOverlay);
+        g.fillEllipse (veil);
+    }
+    else if (!isValueBoxInUse (slider) && isHoveredOrFocused (slider))
+    {
+        g.setColour (Palette::hoverOverlay);
+        g.fillEllipse (veil);
+    }
 }
 
 //==============================================================================

@@ -46,6 +46,25 @@ public:
     void drawLabel (juce::Graphics&, juce::Label&) override;
     juce::Font getLabelFont (juce::Label&) override;
 
+    // Knobs: a recessed well carrying a ring track with the lit value arc and tick marks, around a
+    // light cap with a pointer dot; a knob's value box lies over the gap at the bottom of its ring.
+    // Linear sliders are drawn as the bus plug-in's, with a tighter fill.
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+    juce::Font getSliderPopupFont (juce::Slider&) override;
+    juce::Label* createSliderTextBox (juce::Slider&) override;
+    int getSliderThumbRadius (juce::Slider&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                           juce::Slider&) override;
+    void drawLinearSliderBackground (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                                     float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                                     juce::Slider&) override;
+    void drawLinearSliderThumb (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                                float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                                juce::Slider&) override;
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
     void drawGroupComponentOutline (juce::Graphics&, int width, int height, const juce::String& text,
                                     const juce::Justification&, juce::GroupComponent&) override;
 

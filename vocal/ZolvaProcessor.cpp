@@ -3,6 +3,7 @@
 #include "framework/editor/TopLevelEditor.h"
 #include "BitPatternMath.h"
 #include "SornLookAndFeel.h"
+#include "ZolvaEditor.h"
 
 #include <cmath>
 
@@ -240,21 +241,9 @@ bool ZolvaProcessor::hasEditor() const
     return true;
 }
 
-namespace
-{
-// The panel's place in the frame until the plug-in's own controls arrive.
-struct BlankPanel : Tessark::AudioProcessorEditor
-{
-    explicit BlankPanel (Tessark::AudioProcessor& processor) : Tessark::AudioProcessorEditor (processor)
-    {
-        setSize (632, 334);
-    }
-};
-} // namespace
-
 juce::AudioProcessorEditor* ZolvaProcessor::createEditor()
 {
-    return new Tessark::TopLevelEditor (new BlankPanel (*this), false);
+    return new Tessark::TopLevelEditor (new ZolvaEditor (*this), false);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,13 +1,20 @@
 // Both plug-ins through their VST 2 entry point: stereo at 48 kHz in 512-sample blocks of the demo
 // program (sweep, bursts, silence, full-scale tone), cycled. cpu_per_audio_second is the CPU time
 // the whole process spends (the plug-in's own threads included) per second of audio. The vocal
-// plug-in's analysers stay idle here, as they do without its editor; vocal_bench times them running.
+// plug-in's analysers stay idle, as they do without its editor, except in vocal_analysers_*: there
+// the editor is open in a window (an X display is needed; xvfb-run is enough), with the analyser
+// switch on or off, and only the audio thread's CPU time counts, since the editor draws meanwhile.
+#include "EditorWindow.h"
 #include "HostedPlugin.h"
 #include "Signals.h"
 
+#include <juce_core/juce_core.h>
+
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +27,8 @@ constexpr double kAudioSecondsPerBlock = kBlock / kRate;
 
 using Settings = std::vector<std::pair<const char*, const char*>>;
 
-void runPlugin (benchmark::State& state, const char* file, const Settings& settings)
+void processProgram (benchmark::State& state, TarvoHost::HostedPlugin& plugin)
 {
-    TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/" + file);
-    plugin.prepare (kRate, kBlock);
-
-    for (const auto& [name, text] : settings)
-        if (!plugin.setParameterFromText (plugin.findParameter (name), text))
-            state.SkipWithError ((std::string ("cannot set ") + name).c_str());
-
     const auto source = TarvoHost::makeSignal ("program", kRate, 0.0, 2);
     const size_t numBlocks = source[0].size() / kBlock;
     std::vector<std::vector<float>> work (2, std::vector<float> (kBlock));
@@ -47,6 +47,79 @@ void runPlugin (benchmark::State& state, const char* file, const Settings& setti
 
     state.counters["cpu_per_audio_second"] = benchmark::Counter (
         kAudioSecondsPerBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void runPlugin (benchmark::State& state, const char* file, const Settings& settings)
+{
+    TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/" + file);
+    plugin.prepare (kRate, kBlock);
+
+    for (const auto& [name, text] : settings)
+        if (!plugin.setParameterFromText (plugin.findParameter (name), text))
+            state.SkipWithError ((std::string ("cannot set ") + name).c_str());
+
+    processProgram (state, plugin);
+}
+
+// The vocal plug-in with its editor open on a host UI thread of its own, and its analyser switch
+// on or off in the state it opens with.
+void runVocalWithEditor (benchmark::State& state, bool analysing)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    {
+        state.SkipWithError ("needs an X display");
+        return;
+    }
+
+    TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/tarvo_zolva.so");
+    plugin.prepare (kRate, kBlock);
+
+    auto chunk = plugin.getChunk();
+    auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (chunk.data() + 8),
+                                                       static_cast<int> (chunk.size()) - 9));
+    xml->createNewChildElement ("RTA_IN")->setAttribute ("value", analysing ? 1 : 0);
+    const auto text = xml->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
+    std::vector<std::uint8_t> saved{'V', 'C', '2', '!'}; // the wrapper's magic, the length, the text, a zero
+    for (int shift = 0; shift < 32; shift += 8)
+        saved.push_back (static_cast<std::uint8_t> ((text.size() >> shift) & 0xff));
+    saved.insert (saved.end(), text.begin(), text.end());
+    saved.push_back (0);
+    plugin.setChunk (saved);
+
+    std::atomic<bool> open{false}, tried{false}, running{true};
+    std::thread ui ([&]
+                    {
+                        int width = 0, height = 0;
+                        plugin.editorRect (width, height);
+                        TarvoHost::EditorWindow window (width, height, "bench");
+                        open = plugin.openEditor (window.handle());
+                        tried = true;
+
+                        while (running)
+                        {
+                            window.pump();
+                            plugin.idleEditor();
+                            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                        }
+
+                        plugin.closeEditor();
+                    });
+
+    while (!tried)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+    if (!open)
+    {
+        running = false;
+        ui.join();
+        state.SkipWithError ("the editor did not open");
+        return;
+    }
+
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    processProgram (state, plugin);
+    running = false;
+    ui.join();
 }
 
 // Bus: every module at work: drive on, the compressor reducing through its high-pass, all three EQ
@@ -79,5 +152,8 @@ BENCHMARK_CAPTURE (runPlugin, bus_bypassed, "tarvo_bus.so", Settings{{"Bypass", 
 BENCHMARK_CAPTURE (runPlugin, vocal_defaults, "tarvo_zolva.so", Settings{})->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE (runPlugin, vocal_working, "tarvo_zolva.so", vocalWorking)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE (runPlugin, vocal_bypassed, "tarvo_zolva.so", Settings{{"Bypass", "On"}})->MeasureProcessCPUTime();
+
+BENCHMARK_CAPTURE (runVocalWithEditor, vocal_analysers_idle_editor_open, false);
+BENCHMARK_CAPTURE (runVocalWithEditor, vocal_analysers_running, true);
 
 BENCHMARK_MAIN();

@@ -74,17 +74,22 @@ void AudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
 }
 
+juce::Array<std::pair<juce::Component*, juce::Colour>> AudioProcessorEditor::getHighlightedControls() const
+{
+    juce::Array<std::pair<juce::Component*, juce::Colour>> highlighted;
+
+    for (auto* attachment : attachments)
+        if (auto* control = attachment->getControl())
+            if (control->isColourSpecified (controlHighlightColourId))
+                highlighted.add ({ control, control->findColour (controlHighlightColourId) });
+
+    return highlighted;
+}
+
 void AudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
-    for (auto* attachment : attachments)
+    for (const auto& [control, colour] : getHighlightedControls())
     {
-        auto* control = attachment->getControl();
-
-        if (control == nullptr || ! control->isColourSpecified (controlHighlightColourId))
-            continue;
-
-        const auto colour = control->findColour (controlHighlightColourId);
-
         if (colour == juce::Colour (0xffff0000))
             g.setColour (juce::Colours::red.withAlpha (0.35f));
         else if (colour == juce::Colour (0xff008000))

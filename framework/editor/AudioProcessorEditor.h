@@ -53,6 +53,9 @@ public:
     static juce::TooltipWindow* getSharedTooltipWindow();
 
 protected:
+    // The controls that the host highlights, each with the colour it asked for, in attachment order.
+    juce::Array<std::pair<juce::Component*, juce::Colour>> getHighlightedControls() const;
+
     AudioProcessor& audioProcessor;
     juce::OpenGLContext openGLContext;
     juce::Array<RenderView*> renderViews;

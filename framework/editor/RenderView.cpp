@@ -61,7 +61,7 @@ void RenderView::addRenderer (juce::OpenGLRenderer* renderer, int index)
         return;
     }
 
-    const SpinLock lock (additionLock);
+    const ScopedSpinLock lock (additionLock);
 
     if (index == -1)
         index = static_cast<int> (pendingAdditions.size()) - 1;
@@ -78,7 +78,7 @@ void RenderView::addRenderer (juce::OpenGLRenderer* renderer, int index)
 
 void RenderView::processPendingAdditions()
 {
-    const SpinLock lock (additionLock);
+    const ScopedSpinLock lock (additionLock);
 
     for (const auto& [renderer, index] : pendingAdditions)
     {
@@ -112,7 +112,7 @@ void RenderView::processPendingAdditions()
 
 void RenderView::processPendingRemovals()
 {
-    const SpinLock lock (removalLock);
+    const ScopedSpinLock lock (removalLock);
 
     for (auto* renderer : pendingRemovals)
     {
@@ -144,19 +144,25 @@ void RenderView::newOpenGLContextCreated()
 
     processPendingAdditions();
 
-    glGenVertexArrays (1, &vertexArray);
-    glBindVertexArray (vertexArray);
-    glGenBuffers (1, &vertexBuffer);
-    glBindBuffer (GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData (GL_ARRAY_BUFFER, sizeof (quad), quad, GL_STATIC_DRAW);
-    glVertexAttribPointer (0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof (float), nullptr);
-    glEnableVertexAttribArray (0);
+    createViewQuad (vertexArray, vertexBuffer);
 
     shader = std::make_unique<juce::OpenGLShaderProgram> (*juce::OpenGLContext::getCurrentContext());
 
     if (! (shader->addVertexShader (vertexShader) && shader->addFragmentShader (fragmentShader) && shader->link()))
         shader.reset();
+}
 
+void RenderView::createViewQuad (juce::uint32& quadArray, juce::uint32& quadBuffer)
+{
+    using namespace juce::gl;
+
+    glGenVertexArrays (1, &quadArray);
+    glBindVertexArray (quadArray);
+    glGenBuffers (1, &quadBuffer);
+    glBindBuffer (GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData (GL_ARRAY_BUFFER, sizeof (quad), quad, GL_STATIC_DRAW);
+    glVertexAttribPointer (0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof (float), nullptr);
+    glEnableVertexAttribArray (0);
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindVertexArray (0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/editor/SpinLock.h"
+
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
@@ -37,26 +39,18 @@ public:
     void processPendingAdditions();
     void processPendingRemovals();
 
+    // The five-vertex fan that covers the whole viewport, as vertex attribute 0 (two floats) of a new
+    // vertex array, for renderers that fill their view. Returns with both unbound.
+    static void createViewQuad (juce::uint32& vertexArray, juce::uint32& vertexBuffer);
+
     // Render thread only.
     const std::vector<juce::OpenGLRenderer*>& getRenderers() const noexcept { return renderers; }
     juce::Colour getBackgroundColour() const noexcept { return juce::Colour (backgroundColour.load()); }
 
 private:
-    struct SpinLock
-    {
-        explicit SpinLock (std::atomic<bool>& f) : flag (f)
-        {
-            while (flag.exchange (true, std::memory_order_acquire))
-            {
-            }
-        }
-        ~SpinLock() { flag.store (false, std::memory_order_release); }
-        std::atomic<bool>& flag;
-    };
-
-    std::atomic<bool> additionLock { false };
+    SpinLock additionLock;
     std::vector<std::pair<juce::OpenGLRenderer*, int>> pendingAdditions;
-    std::atomic<bool> removalLock { false };
+    SpinLock removalLock;
     std::vector<juce::OpenGLRenderer*> pendingRemovals;
     std::vector<juce::OpenGLRenderer*> renderers;
     std::atomic<juce::uint32> backgroundColour { 0 }; // written on the message thread, read when drawing

@@ -4,6 +4,13 @@
 #include "framework/editor/RenderView.h"
 #include "framework/resources/Resources.h"
 
+#if JUCE_LINUX
+ // For the run loop's file-descriptor callbacks, which JUCE keeps internal.
+ #include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+ #include <sys/socket.h>
+#endif
+
 namespace Tessark
 {
 
@@ -11,6 +18,7 @@ namespace
 {
 constexpr float growStep = 1.25f, shrinkStep = 0.75f, fitToScreenStep = -1.0f, resetStep = 0.0f;
 constexpr int frameIntervalMs = 16;
+constexpr int inputPumpIntervalMs = 10;
 const juce::Colour iconColour { 0xffdedede };
 const juce::Colour iconActiveColour { 0xffadff2f };
 const juce::Colour nameColour { 0xff888888 };
@@ -100,11 +108,19 @@ TopLevelEditor::TopLevelEditor (Tessark::AudioProcessorEditor* panel, bool useBi
         canShrink = false;
 
     setBoundsConstrained ({ 0, 0, static_cast<int> (width), static_cast<int> (scale * baseHeight) });
-    state.setProperty (Ids::pluginSize, static_cast<double> (static_cast<float> (getWidth()) / baseWidth), nullptr);
+
+    // Without a display the base size is a stand-in, not a limit: a headless host that asks for the
+    // editor's size and then saves must not lose the size the user chose.
+    if (findDisplayArea())
+        state.setProperty (Ids::pluginSize, static_cast<double> (static_cast<float> (getWidth()) / baseWidth),
+                           nullptr);
+
+    inputPump.startTimer (inputPumpIntervalMs);
 }
 
 TopLevelEditor::~TopLevelEditor()
 {
+    inputPump.stopTimer();
     juce::PopupMenu::dismissAllActiveMenus();
     innerEditor->getOpenGLContext().detach();
     setLookAndFeel (nullptr);
@@ -176,6 +192,24 @@ void TopLevelEditor::resized()
 }
 
 //==============================================================================
+void TopLevelEditor::InputPump::timerCallback()
+{
+   #if JUCE_LINUX
+    // Of the run loop's descriptors only the X connection has a peer with an address (the message
+    // queue is an unnamed socket pair). Its callback handles only the events already queued.
+    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+    {
+        sockaddr_storage address {};
+        auto length = static_cast<socklen_t> (sizeof (address));
+
+        if (getpeername (fd, reinterpret_cast<sockaddr*> (&address), &length) == 0
+            && length > sizeof (sa_family_t))
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    }
+   #endif
+}
+
+//==============================================================================
 void TopLevelEditor::momentaryBypassClicked()
 {
     if (innerEditor == nullptr)
@@ -194,7 +228,7 @@ void TopLevelEditor::momentaryBypassClicked()
 
 juce::String TopLevelEditor::getBuildDateText()
 {
-    return juce::Time::getCompilationDate().toString (true, true, false, true);
+    return juce::Time::fromISO8601 (BuildInfo::buildTime).toString (true, true, false, true);
 }
 
 juce::String TopLevelEditor::getVersionText()
@@ -284,11 +318,24 @@ void TopLevelEditor::handleMenuResult (int result)
 }
 
 //==============================================================================
+std::optional<juce::Rectangle<int>> TopLevelEditor::findDisplayArea() const
+{
+    // Without an X display (a render server, a plug-in scanner) JUCE knows no display at all, and
+    // getParentMonitorArea would dereference the missing one.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+
+    if (const auto* display = displays.getDisplayForRect (getScreenBounds()))
+        return display->userArea;
+
+    return std::nullopt;
+}
+
 void TopLevelEditor::updateConstraints()
 {
-    const auto area = getParentMonitorArea();
-    const int maximumWidth = area.getWidth();
-    const int maximumHeight = area.getHeight() - barHeight;
+    // With no display to fit, the base size is the largest size offered.
+    const auto area = findDisplayArea();
+    const int maximumWidth = area ? area->getWidth() : static_cast<int> (baseWidth);
+    const int maximumHeight = area ? area->getHeight() - barHeight : static_cast<int> (baseHeight);
 
     if (getWidth() == maximumWidth && getHeight() == maximumHeight)
         canGrow = false;
@@ -342,9 +389,9 @@ void TopLevelEditor::resizeEditor (float step)
     const auto current = getBounds();
     auto probe = current.withSize (static_cast<int> (static_cast<float> (current.getWidth()) * step),
                                    static_cast<int> (static_cast<float> (current.getHeight()) * step));
-    const auto display = getParentMonitorArea();
-    constrainer.checkBounds (probe, current, { 0, 0, display.getWidth(), display.getHeight() }, false, false, false,
-                             false);
+    const auto display = findDisplayArea().value_or (
+        juce::Rectangle<int> (constrainer.getMaximumWidth(), constrainer.getMaximumHeight()));
+    constrainer.checkBounds (probe, current, display.withZeroOrigin(), false, false, false, false);
 
     if (probe == current)
     {

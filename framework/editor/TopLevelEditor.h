@@ -5,6 +5,8 @@
 
 #include <juce_opengl/juce_opengl.h>
 
+#include <optional>
+
 namespace Tessark
 {
 
@@ -62,6 +64,7 @@ public:
 
     // "Version v1.0.0 - <build date>", as "Copy To Clipboard" puts it.
     static juce::String getVersionText();
+    // When the plug-in was linked, in local time to the minute, as "Built" shows it.
     static juce::String getBuildDateText();
 
     // Milliseconds to wait before drawing a frame that starts at `now`, given when the previous one
@@ -70,7 +73,18 @@ public:
     static int framePacingDelay (juce::int64 now, juce::int64 previous) noexcept;
 
 private:
+    // The render thread swaps its buffers over the X connection that JUCE's message loop reads, and
+    // a swap can take input events off the socket into Xlib's queue. The loop waits on the socket
+    // and leaves them there until more input arrives, so a click could wait for seconds; this
+    // drains the queue on the message thread as well.
+    struct InputPump : juce::Timer
+    {
+        void timerCallback() override;
+    };
+
     static void setFocusOrder (juce::Component& component);
+    // The user area of the display that holds the frame; none when no display is known.
+    std::optional<juce::Rectangle<int>> findDisplayArea() const;
     void momentaryBypassClicked();
 
     std::unique_ptr<Tessark::AudioProcessorEditor> innerEditor;
@@ -82,6 +96,7 @@ private:
     bool menuOpen = false;
     juce::int64 lastRenderTime = 0; // render thread only
     const bool bigLogo;
+    InputPump inputPump;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopLevelEditor)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/lookandfeel/LookAndFeel.h"
+#include "framework/widgets/Slider.h"
 
 // Small geometry and state helpers that both plug-ins' look-and-feels draw with.
 namespace Tessark::Drawing
@@ -30,6 +31,21 @@ inline juce::Path ellipsePath (juce::Rectangle<float> r)
     juce::Path p;
     p.addEllipse (r);
     return p;
+}
+
+// A framework slider's style; any other slider counts as style 0.
+inline int styleOf (const juce::Slider& slider)
+{
+    if (auto* s = dynamic_cast<const Slider*> (&slider))
+        return s->getStyle();
+
+    return 0;
+}
+
+// Angle 0 points up, increasing clockwise.
+inline juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle)
+{
+    return {centre.x + std::sin (angle) * radius, centre.y - std::cos (angle) * radius};
 }
 
 inline bool isHoveredOrFocused (juce::Component& c)

@@ -1,12 +1,20 @@
 #include "framework/lookandfeel/LookAndFeel.h"
 
+#include "framework/lookandfeel/DrawingHelpers.h"
 #include "framework/resources/Resources.h"
+#include "framework/widgets/Slider.h"
 
 namespace Tessark
 {
 
 namespace
 {
+constexpr float trackBezel = 2.0f;
+constexpr float barCorner = 8.0f;
+constexpr float thumbCorner = 8.0f;
+constexpr float thumbLength = 1.25f;       // the thumb is this many radii long along the track
+constexpr float styleTwoDeadZone = 0.005f; // style 2 shows no fill this close to the centre
+
 void fillBezel (juce::Graphics& g, juce::Path& path, juce::Colour face, juce::Rectangle<float> area,
                 float bezelWidth, juce::Colour top, juce::Colour bottom)
 {
@@ -270,6 +278,268 @@ void LookAndFeel::drawTextOnlyButton (juce::Graphics& g, Button& button)
     g.setColour (colour);
     g.setFont (Fonts::get (Fonts::metropolisRegular, 0.6f * (float) button.getHeight()));
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
+}
+
+//==============================================================================
+juce::Slider::SliderLayout LookAndFeel::getPlainSliderLayout (juce::Slider& slider)
+{
+    constexpr int gap = 8;
+    const int w = slider.getWidth(), h = slider.getHeight();
+    const int tw = slider.getTextBoxWidth(), th = slider.getTextBoxHeight();
+    juce::Slider::SliderLayout layout;
+
+    switch (slider.getTextBoxPosition())
+    {
+        case juce::Slider::NoTextBox:
+            layout.sliderBounds = {0, 0, w, h};
+            break;
+        case juce::Slider::TextBoxLeft:
+            layout.sliderBounds = {tw + gap, 0, w - tw - gap, h};
+            layout.textBoxBounds = {0, h / 2 - th / 2, tw, th};
+            break;
+        case juce::Slider::TextBoxRight:
+            layout.sliderBounds = {0, 0, w - tw - gap, h};
+            layout.textBoxBounds = {w - tw, h / 2 - th / 2, tw, th};
+            break;
+        case juce::Slider::TextBoxAbove:
+            layout.sliderBounds = {0, th + gap, w, h - th - gap};
+            layout.textBoxBounds = {w / 2 - tw / 2, 0, tw, th};
+            break;
+        case juce::Slider::TextBoxBelow:
+            layout.sliderBounds = {0, 0, w, h - th - gap};
+            layout.textBoxBounds = {w / 2 - tw / 2, h - th, tw, th};
+            break;
+        default:
+            break;
+    }
+
+    return layout;
+}
+
+void LookAndFeel::drawLinearSliderWithMarkers (juce::Graphics& g, int x, int y, int width, int height,
+                                               float sliderPos, float minSliderPos, float maxSliderPos,
+                                               juce::Slider::SliderStyle style, juce::Slider& slider)
+{
+    using namespace Drawing;
+
+    if (slider.isOpaque())
+        g.fillAll (getThemeColour (juce::LookAndFeel_V4::ColourScheme::defaultFill));
+
+    drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+
+    if (auto* s = dynamic_cast<Slider*> (&slider))
+    {
+        const bool vertical = slider.isVertical();
+        const int across = vertical ? width : height;
+        const int inset = across - (int) (0.6666667f * (float) across);
+        const auto area = getSliderLayout (slider).sliderBounds;
+
+        g.setColour (enabledOrDisabled (slider, slider.findColour (juce::Slider::thumbColourId)));
+
+        for (int i = 0; i < s->getMarkerList().getNumMarkers(); ++i)
+        {
+            const auto position = s->getMarkerList().getMarker (i)->position.resolve (nullptr);
+
+            if (vertical)
+                g.drawHorizontalLine (area.getY() + area.getHeight() - (int) (position * area.getHeight()),
+                                      (float) (x + inset), (float) (x + width - inset));
+            else
+                g.drawVerticalLine (area.getX() + (int) (position * area.getWidth()), (float) (y + inset),
+                                    (float) (y + height - inset));
+        }
+    }
+
+    drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+}
+
+void LookAndFeel::drawLinearSliderTrack (juce::Graphics& g, int x, int y, int width, int height,
+                                         juce::Slider& slider)
+{
+    juce::Rectangle<int> track (x, y, width, height);
+    const bool bar = slider.isBar();
+
+    if (!bar)
+    {
+        if (slider.isVertical())
+            track = {x + width / 4, y, std::max (0, width - 2 * (width / 4)), height};
+        else
+            track = {x, y + height / 4, width, std::max (0, height - 2 * (height / 4))};
+    }
+
+    const float corner = bar ? barCorner : (float) (std::min (track.getWidth(), track.getHeight()) / 2);
+    fillBezelledRoundedRectangle (
+        g, Drawing::enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId)), true, true,
+        true, true, track.toFloat(), corner, trackBezel);
+}
+
+int LookAndFeel::getLinearSliderThumbRadius (juce::Slider& slider)
+{
+    const auto s = getSliderLayout (slider).sliderBounds;
+    return std::min (std::max (0, s.getWidth() - 4), std::max (0, s.getHeight() - 4));
+}
+
+void LookAndFeel::drawLinearSliderFillAndThumb (juce::Graphics& g, int x, int y, int width, int height, float sp,
+                                                juce::Slider& slider, LinearFillShape shape)
+{
+    using namespace Drawing;
+
+    const bool bar = slider.isBar();
+    const bool vertical = slider.isVertical();
+    const int style = styleOf (slider);
+
+    juce::Rectangle<int> t (x + 2, y + 2, std::max (0, width - 4), std::max (0, height - 4));
+
+    if (!bar)
+    {
+        if (vertical)
+            t = {t.getX() + width / 4, t.getY(), std::max (0, t.getWidth() - 2 * (width / 4)), t.getHeight()};
+        else
+            t = {t.getX(), t.getY() + height / 4, t.getWidth(),
+                 std::max (0, t.getHeight() - 2 * (height / 4))};
+    }
+
+    const auto tx = (float) t.getX(), ty = (float) t.getY(), tw = (float) t.getWidth(),
+               th = (float) t.getHeight();
+    // A slider with no length has its thumb at the start.
+    const int extent = vertical ? height : width;
+    const float prop = extent > 0 ? (sp - (float) (vertical ? y : x)) / (float) extent : 0.0f;
+    const float corner = bar ? barCorner : (float) (std::min (t.getWidth(), t.getHeight()) / 2);
+    const int radius = getSliderThumbRadius (slider);
+    const auto r = (float) radius;
+    const auto halfR = (float) (radius / 2);
+    const float sp1 = vertical ? th - sp : tw - sp;
+    const float thumbPos = prop * (th - thumbLength * r) + ty;
+
+    juce::Rectangle<float> fill;
+
+    if (!vertical)
+    {
+        if (style == 1)
+            fill =
+                bar ? juce::Rectangle<float> (tx + tw - sp1, ty, sp1 + halfR, th)
+                    : juce::Rectangle<float> ((tx + std::max (0.0f, tw - halfR)) * prop, ty, halfR + sp1, th);
+        else if (style == 2 && shape.exactCentre)
+            fill = sp > tw * 0.5f   ? juce::Rectangle<float> (tw * 0.5f, ty, sp - 0.5f * (float) width, th)
+                   : sp < tw * 0.5f ? juce::Rectangle<float> (sp, ty, tw * 0.5f - sp, th)
+                                    : juce::Rectangle<float>();
+        else if (style == 2)
+            fill = sp > tw * 0.5f
+                       ? juce::Rectangle<float> ((tw + 2.0f) * 0.5f, ty, sp - 0.5f * (float) width, th)
+                   : sp < tw * 0.5f ? juce::Rectangle<float> (sp, ty, (tw + 4.0f) * 0.5f - sp, th)
+                                    : juce::Rectangle<float> (tx, ty, sp, th);
+        else
+            fill = {tx, ty, sp, th};
+    }
+    else
+    {
+        if (style == 1)
+        {
+            fill = bar ? juce::Rectangle<float> (tx, ty, tw, sp)
+                       : juce::Rectangle<float> (tx, ty, tw, halfR + thumbPos);
+        }
+        else if (style == 2)
+        {
+            const auto half = (float) (t.getHeight() / 2);
+
+            if (sp > half)
+                fill = {tx, half, tw, sp - half};
+            else if (sp < half)
+                fill = {tx, sp, tw, th * 0.5f - sp};
+        }
+        else
+        {
+            const float top = bar ? sp : thumbPos;
+            fill = {tx, top, tw, th - top + ty};
+        }
+    }
+
+    if (style == 2 && !shape.exactCentre &&
+        std::abs (slider.valueToProportionOfLength (slider.getValue()) - 0.5) <= styleTwoDeadZone)
+        fill = {};
+
+    const auto track = t.toFloat();
+    const float innerCorner = corner - shape.innerCornerInset;
+
+    if (fill.getWidth() > 0.0f && fill.getHeight() > 0.0f)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (roundedPath (fill, innerCorner));
+        fillGlossyRoundedRectangle (
+            g, track, enabledOrDisabled (slider, slider.findColour (juce::Slider::trackColourId)), innerCorner);
+    }
+
+    drawShadedRoundedRectangle (g, true, true, true, true, false, track, innerCorner, 0.0f);
+
+    if (slider.isEnabled())
+    {
+        if (isHoveredOrFocused (slider))
+        {
+            g.setColour (Palette::hoverOverlay);
+            g.fillRoundedRectangle (track, corner);
+        }
+    }
+    else
+    {
+        g.setColour (Palette::shadowOverlay);
+        g.fillRoundedRectangle (track, corner);
+    }
+
+    if (bar)
+        return;
+
+    const float length = thumbLength * r;
+    const auto thumb =
+        vertical
+            ? juce::Rectangle<float> ((float) x + ((float) width - r) * 0.5f,
+                                      prop * ((float) height - length - 4.0f) + (float) y + 2.0f, r, length)
+            : juce::Rectangle<float> (prop * ((float) width - length - 4.0f) + (float) x + 2.0f,
+                                      (float) y + ((float) height - r) * 0.5f, length, r);
+    const auto thumbPath = roundedPath (thumb, thumbCorner);
+
+    juce::DropShadow (juce::Colours::black, 1, {}).drawForPath (g, thumbPath);
+    g.setColour (enabledOrDisabled (slider, slider.findColour (juce::Slider::thumbColourId)));
+    g.fillPath (thumbPath);
+    drawShadedRoundedRectangle (g, true, true, true, true, true, thumb, thumbCorner, 2.0f);
+
+    if (slider.isEnabled())
+    {
+        if (isHoveredOrFocused (slider))
+        {
+            g.setColour (Palette::hoverOverlay);
+            g.fillPath (thumbPath);
+        }
+    }
+    else
+    {
+        g.setColour (Palette::shadowOverlay);
+        g.fillPath (thumbPath);
+    }
+}
+
+Label* LookAndFeel::createSliderValueBox (juce::Slider& slider)
+{
+    auto* label = new Label();
+
+    if (slider.isTextBoxEditable())
+        label->setEditable (true, false, false);
+    else
+        label->setInterceptsMouseClicks (false, false);
+
+    label->setJustificationType (juce::Justification::centred);
+    return label;
+}
+
+bool LookAndFeel::isValueBoxInUse (juce::Slider& slider)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            if (label->isBeingEdited() || focused == label ||
+                (focused != nullptr && focused->getParentComponent() == label))
+                return true;
+
+    return false;
 }
 
 } // namespace Tessark

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/widgets/Button.h"
+#include "framework/widgets/Label.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -59,6 +60,37 @@ protected:
     static juce::CaretComponent* createWhiteCaret (juce::Component* keyFocusOwner);
     static juce::Font getEmbeddedLabelFont (juce::Label&);
     static void drawTextOnlyButton (juce::Graphics&, Button&);
+
+    // The layout of a slider without a text box, and of a linear one: an 8-pixel gap between the
+    // slider and its box on the box's side.
+    static juce::Slider::SliderLayout getPlainSliderLayout (juce::Slider&);
+
+    // Linear sliders, drawn alike by both look-and-feels: a recessed track with marker lines across
+    // it, a glossy fill clipped to the part the style lights, and a rounded thumb.
+    void drawLinearSliderWithMarkers (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                                      float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                                      juce::Slider&);
+    static void drawLinearSliderTrack (juce::Graphics&, int x, int y, int width, int height, juce::Slider&);
+    int getLinearSliderThumbRadius (juce::Slider&);
+
+    // Where the two look-and-feels' fills differ: the vocal one clips its fill and shades its track
+    // with corners this much tighter, and fills style 2 from the exact middle of the track with no
+    // dead zone around the middle of the range.
+    struct LinearFillShape
+    {
+        float innerCornerInset = 0.0f;
+        bool exactCentre = false;
+    };
+
+    void drawLinearSliderFillAndThumb (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                                       juce::Slider&, LinearFillShape);
+
+    // A slider's value box: a framework label, editable on a single click when the slider's box is.
+    static Label* createSliderValueBox (juce::Slider&);
+
+    // True while the slider's value box is typed into or holds the keyboard focus; knobs then show no
+    // hover veil.
+    static bool isValueBoxInUse (juce::Slider&);
 
 private:
     juce::String currentTheme;

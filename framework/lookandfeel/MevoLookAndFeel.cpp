@@ -4,6 +4,8 @@
 #include "framework/widgets/ComboBox.h"
 #include "framework/lookandfeel/DrawingHelpers.h"
 #include "framework/widgets/Label.h"
+#include "framework/widgets/Meter.h"
+#include "framework/widgets/MeterThumb.h"
 #include "framework/resources/Resources.h"
 #include "framework/widgets/Slider.h"
 
@@ -17,16 +19,11 @@ using Scheme = juce::LookAndFeel_V4::ColourScheme;
 constexpr float labelBezel = 2.0f;
 constexpr float comboCorner = 8.0f;
 constexpr float comboShadeCorner = 6.0f;
-constexpr float trackBezel = 2.0f;
-constexpr float barCorner = 8.0f;
-constexpr float thumbCorner = 8.0f;
-constexpr float thumbLength = 1.25f; // the thumb is this many radii long along the track
 constexpr float knobBezel = 2.0f;
 constexpr float lampWidth = 4.0f;
 constexpr float lampLength = 2.0f;
 constexpr int numLamps = 7;
 constexpr float knobEndMargin = juce::MathConstants<float>::pi / 6.0f; // lamps stop 30 degrees short
-constexpr float styleTwoDeadZone = 0.005f; // style 2 shows no fill this close to the centre
 constexpr int groupBracket = 8;
 constexpr float groupRounding = 4.0f;
 constexpr float buttonFaceInset = 3.0f;
@@ -34,24 +31,10 @@ constexpr float buttonGlowOpacity = 0.65f;
 
 using namespace Drawing;
 
-int styleOf (const juce::Slider& slider)
-{
-    if (auto* s = dynamic_cast<const Slider*> (&slider))
-        return s->getStyle();
-
-    return 0;
-}
-
 // The editor transform is a uniform scale.
 float scaleOf (const juce::AffineTransform& t)
 {
     return std::sqrt (std::abs (t.getDeterminant()));
-}
-
-// Angle 0 points up, increasing clockwise.
-juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle)
-{
-    return {centre.x + std::sin (angle) * radius, centre.y - std::cos (angle) * radius};
 }
 
 // A soft white glow along an arc of the ellipse in the area, and when enabled a brighter line on
@@ -114,10 +97,10 @@ MevoLookAndFeel::MevoLookAndFeel()
         {Button::buttonColourId, Palette::grey},
         {Button::textColourOnId, juce::Colours::black},
         {Button::textColourOffId, juce::Colours::black},
-        {0xa300000, juce::Colours::black},                    // meter background
-        {0xa300001, Palette::lightGrey.withAlpha (0.5f)},     // meter markers
-        {0xa300002, Palette::green},                          // meter bar
-        {0xa400000, juce::Colours::lightgrey.darker (0.25f)}, // meter thumb
+        {Meter::backgroundColourId, juce::Colours::black},
+        {Meter::markerColourId, juce::Colour (0x7fdededeu)}, // light grey at half alpha
+        {Meter::barColourId, Palette::green},
+        {MeterThumb::thumbColourId, juce::Colours::lightgrey.darker (0.25f)},
         {0xa500000, Palette::green},
         {0xa500001, Palette::lightGrey},
         {0xa700000, juce::Colours::black},                // ruler background
@@ -133,7 +116,7 @@ MevoLookAndFeel::MevoLookAndFeel()
         {juce::Label::backgroundColourId, juce::Colours::black},
         {juce::Label::backgroundWhenEditingColourId, juce::Colours::black},
         {juce::Label::textColourId, Palette::green},
-        {juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha (0.5f)},
+        {juce::TextEditor::highlightColourId, juce::Colour (0x7fffffffu)},
         {juce::TextEditor::highlightedTextColourId, juce::Colours::black},
         {juce::ComboBox::backgroundColourId, juce::Colours::black},
         {juce::ComboBox::textColourId, Palette::green},
@@ -415,72 +398,29 @@ juce::Font MevoLookAndFeel::getLabelFont (juce::Label& label)
 //==============================================================================
 juce::Slider::SliderLayout MevoLookAndFeel::getSliderLayout (juce::Slider& slider)
 {
-    const int w = slider.getWidth(), h = slider.getHeight();
-    const int tw = slider.getTextBoxWidth(), th = slider.getTextBoxHeight();
-    juce::Slider::SliderLayout layout;
-
-    if (slider.getTextBoxPosition() == juce::Slider::NoTextBox)
-    {
-        layout.sliderBounds = {0, 0, w, h};
-        return layout;
-    }
+    if (slider.getTextBoxPosition() == juce::Slider::NoTextBox || !slider.isRotary())
+        return getPlainSliderLayout (slider);
 
     // A knob is a square of the height less a quarter and 4 px, its value box as wide beneath it.
-    if (slider.isRotary())
-    {
-        const int q = std::min (h / 4, h);
-        const int s = std::max (0, h - q - 4);
-        const int cx = (w - s) / 2;
-        layout.sliderBounds = {cx, 0, s, s};
-        layout.textBoxBounds = {cx, h - q, s, q};
-        return layout;
-    }
-
-    constexpr int gap = 8;
-
-    switch (slider.getTextBoxPosition())
-    {
-        case juce::Slider::TextBoxLeft:
-            layout.sliderBounds = {tw + gap, 0, w - tw - gap, h};
-            layout.textBoxBounds = {0, h / 2 - th / 2, tw, th};
-            break;
-        case juce::Slider::TextBoxRight:
-            layout.sliderBounds = {0, 0, w - tw - gap, h};
-            layout.textBoxBounds = {w - tw, h / 2 - th / 2, tw, th};
-            break;
-        case juce::Slider::TextBoxAbove:
-            layout.sliderBounds = {0, th + gap, w, h - th - gap};
-            layout.textBoxBounds = {w / 2 - tw / 2, 0, tw, th};
-            break;
-        case juce::Slider::TextBoxBelow:
-            layout.sliderBounds = {0, 0, w, h - th - gap};
-            layout.textBoxBounds = {w / 2 - tw / 2, h - th, tw, th};
-            break;
-        case juce::Slider::NoTextBox:
-        default:
-            break;
-    }
-
+    const int w = slider.getWidth(), h = slider.getHeight();
+    const int q = std::min (h / 4, h);
+    const int s = std::max (0, h - q - 4);
+    const int cx = (w - s) / 2;
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = {cx, 0, s, s};
+    layout.textBoxBounds = {cx, h - q, s, q};
     return layout;
 }
 
 int MevoLookAndFeel::getSliderThumbRadius (juce::Slider& slider)
 {
-    const auto s = getSliderLayout (slider).sliderBounds;
-    return std::min (std::max (0, s.getWidth() - 4), std::max (0, s.getHeight() - 4));
+    return getLinearSliderThumbRadius (slider);
 }
 
 juce::Label* MevoLookAndFeel::createSliderTextBox (juce::Slider& slider)
 {
-    auto* label = new Label();
-
-    if (slider.isTextBoxEditable())
-        label->setEditable (true, false, false);
-    else
-        label->setInterceptsMouseClicks (false, false);
-
+    auto* label = createSliderValueBox (slider);
     label->setPaintingIsUnclipped (true);
-    label->setJustificationType (juce::Justification::centred);
     return label;
 }
 
@@ -488,184 +428,20 @@ void MevoLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
                                         float sliderPos, float minSliderPos, float maxSliderPos,
                                         juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    if (slider.isOpaque())
-        g.fillAll (getThemeColour (Scheme::defaultFill));
-
-    drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
-
-    if (auto* s = dynamic_cast<Slider*> (&slider))
-    {
-        const bool vertical = slider.isVertical();
-        const int across = vertical ? width : height;
-        const int inset = across - (int) (0.6666667f * (float) across);
-        const auto area = getSliderLayout (slider).sliderBounds;
-
-        g.setColour (enabledOrDisabled (slider, slider.findColour (juce::Slider::thumbColourId)));
-
-        for (int i = 0; i < s->getMarkerList().getNumMarkers(); ++i)
-        {
-            const auto position = s->getMarkerList().getMarker (i)->position.resolve (nullptr);
-
-            if (vertical)
-                g.drawHorizontalLine (area.getY() + area.getHeight() - (int) (position * area.getHeight()),
-                                      (float) (x + inset), (float) (x + width - inset));
-            else
-                g.drawVerticalLine (area.getX() + (int) (position * area.getWidth()), (float) (y + inset),
-                                    (float) (y + height - inset));
-        }
-    }
-
-    drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+    drawLinearSliderWithMarkers (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
 }
 
 void MevoLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, int width, int height,
                                                   float, float, float, juce::Slider::SliderStyle,
                                                   juce::Slider& slider)
 {
-    juce::Rectangle<int> track (x, y, width, height);
-    const bool bar = slider.isBar();
-
-    if (!bar)
-    {
-        if (slider.isVertical())
-            track = {x + width / 4, y, std::max (0, width - 2 * (width / 4)), height};
-        else
-            track = {x, y + height / 4, width, std::max (0, height - 2 * (height / 4))};
-    }
-
-    const float corner = bar ? barCorner : (float) (std::min (track.getWidth(), track.getHeight()) / 2);
-    fillBezelledRoundedRectangle (
-        g, enabledOrDisabled (slider, slider.findColour (juce::Slider::backgroundColourId)), true, true, true,
-        true, track.toFloat(), corner, trackBezel);
+    drawLinearSliderTrack (g, x, y, width, height, slider);
 }
 
 void MevoLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sp,
                                              float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    const bool bar = slider.isBar();
-    const bool vertical = slider.isVertical();
-    const int style = styleOf (slider);
-
-    juce::Rectangle<int> t (x + 2, y + 2, std::max (0, width - 4), std::max (0, height - 4));
-
-    if (!bar)
-    {
-        if (vertical)
-            t = {t.getX() + width / 4, t.getY(), std::max (0, t.getWidth() - 2 * (width / 4)), t.getHeight()};
-        else
-            t = {t.getX(), t.getY() + height / 4, t.getWidth(),
-                 std::max (0, t.getHeight() - 2 * (height / 4))};
-    }
-
-    const auto tx = (float) t.getX(), ty = (float) t.getY(), tw = (float) t.getWidth(),
-               th = (float) t.getHeight();
-    const float prop = vertical ? (sp - (float) y) / (float) height : (sp - (float) x) / (float) width;
-    const float corner = bar ? barCorner : (float) (std::min (t.getWidth(), t.getHeight()) / 2);
-    const int radius = getSliderThumbRadius (slider);
-    const auto r = (float) radius;
-    const auto halfR = (float) (radius / 2);
-    const float sp1 = vertical ? th - sp : tw - sp;
-    const float thumbPos = prop * (th - thumbLength * r) + ty;
-
-    juce::Rectangle<float> fill;
-
-    if (!vertical)
-    {
-        if (style == 1)
-            fill =
-                bar ? juce::Rectangle<float> (tx + tw - sp1, ty, sp1 + halfR, th)
-                    : juce::Rectangle<float> ((tx + std::max (0.0f, tw - halfR)) * prop, ty, halfR + sp1, th);
-        else if (style == 2)
-            fill = sp > tw * 0.5f
-                       ? juce::Rectangle<float> ((tw + 2.0f) * 0.5f, ty, sp - 0.5f * (float) width, th)
-                   : sp < tw * 0.5f ? juce::Rectangle<float> (sp, ty, (tw + 4.0f) * 0.5f - sp, th)
-                                    : juce::Rectangle<float> (tx, ty, sp, th);
-        else
-            fill = {tx, ty, sp, th};
-    }
-    else
-    {
-        if (style == 1)
-        {
-            fill = bar ? juce::Rectangle<float> (tx, ty, tw, sp)
-                       : juce::Rectangle<float> (tx, ty, tw, halfR + thumbPos);
-        }
-        else if (style == 2)
-        {
-            const auto half = (float) (t.getHeight() / 2);
-
-            if (sp > half)
-                fill = {tx, half, tw, sp - half};
-            else if (sp < half)
-                fill = {tx, sp, tw, th * 0.5f - sp};
-        }
-        else
-        {
-            const float top = bar ? sp : thumbPos;
-            fill = {tx, top, tw, th - top + ty};
-        }
-    }
-
-    if (style == 2 &&
-        std::abs (slider.valueToProportionOfLength (slider.getValue()) - 0.5) <= styleTwoDeadZone)
-        fill = {};
-
-    const auto track = t.toFloat();
-
-    if (fill.getWidth() > 0.0f && fill.getHeight() > 0.0f)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (roundedPath (fill, corner));
-        fillGlossyRoundedRectangle (
-            g, track, enabledOrDisabled (slider, slider.findColour (juce::Slider::trackColourId)), corner);
-    }
-
-    drawShadedRoundedRectangle (g, true, true, true, true, false, track, corner, 0.0f);
-
-    if (slider.isEnabled())
-    {
-        if (isHoveredOrFocused (slider))
-        {
-            g.setColour (Palette::hoverOverlay);
-            g.fillRoundedRectangle (track, corner);
-        }
-    }
-    else
-    {
-        g.setColour (Palette::shadowOverlay);
-        g.fillRoundedRectangle (track, corner);
-    }
-
-    if (bar)
-        return;
-
-    const float length = thumbLength * r;
-    const auto thumb =
-        vertical
-            ? juce::Rectangle<float> ((float) x + ((float) width - r) * 0.5f,
-                                      prop * ((float) height - length - 4.0f) + (float) y + 2.0f, r, length)
-            : juce::Rectangle<float> (prop * ((float) width - length - 4.0f) + (float) x + 2.0f,
-                                      (float) y + ((float) height - r) * 0.5f, length, r);
-    const auto thumbPath = roundedPath (thumb, thumbCorner);
-
-    juce::DropShadow (juce::Colours::black, 1, {}).drawForPath (g, thumbPath);
-    g.setColour (enabledOrDisabled (slider, slider.findColour (juce::Slider::thumbColourId)));
-    g.fillPath (thumbPath);
-    drawShadedRoundedRectangle (g, true, true, true, true, true, thumb, thumbCorner, 2.0f);
-
-    if (slider.isEnabled())
-    {
-        if (isHoveredOrFocused (slider))
-        {
-            g.setColour (Palette::hoverOverlay);
-            g.fillPath (thumbPath);
-        }
-    }
-    else
-    {
-        g.setColour (Palette::shadowOverlay);
-        g.fillPath (thumbPath);
-    }
+    drawLinearSliderFillAndThumb (g, x, y, width, height, sp, slider, {});
 }
 
 void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float v,
@@ -802,15 +578,7 @@ void MevoLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
         return;
     }
 
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-
-    for (auto* child : slider.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*> (child))
-            if (label->isBeingEdited() || focused == label ||
-                (focused != nullptr && focused->getParentComponent() == label))
-                return;
-
-    if (isHoveredOrFocused (slider))
+    if (!isValueBoxInUse (slider) && isHoveredOrFocused (slider))
     {
         g.setColour (Palette::hoverOverlay);
         g.fillEllipse (reducedBy (body, 2.0f));

@@ -108,9 +108,25 @@ bool AudioProcessor::detectSilence (const juce::AudioBuffer<float>& buffer)
     return count > silentBlockLimit();
 }
 
-void AudioProcessor::referToStateValue (juce::Value& value, const juce::Identifier& property)
+void AudioProcessor::referToStateValue (juce::Value& value, const juce::Identifier& type)
 {
-    value.referTo (parameters.state.getPropertyAsValue (property, nullptr));
+    // The parameters' own records are the tree's to manage.
+    if (type == juce::Identifier ("PARAM"))
+        return;
+
+    static const juce::Identifier valueId ("value");
+    auto record = parameters.state.getChildWithName (type);
+
+    if (! record.isValid())
+    {
+        record = juce::ValueTree (type);
+        parameters.state.appendChild (record, nullptr);
+    }
+
+    if (! record.hasProperty (valueId))
+        record.setProperty (valueId, value.getValue(), nullptr);
+
+    value.referTo (record.getPropertyAsValue (valueId, nullptr, true));
 }
 
 void AudioProcessor::timerCallback()

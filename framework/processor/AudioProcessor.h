@@ -30,7 +30,9 @@ public:
     // Called at the start of every block; true tells the caller to leave the block untouched.
     bool detectSilence (const juce::AudioBuffer<float>& buffer);
 
-    void referToStateValue (juce::Value& value, const juce::Identifier& property);
+    // Binds the value to the property "value" of the state tree's record of that type, saved and
+    // restored with the state. A missing record is added holding the value's current value.
+    void referToStateValue (juce::Value& value, const juce::Identifier& type);
 
     juce::AudioProcessorValueTreeState& getParameterTree() noexcept { return parameters; }
     LookAndFeel& getLookAndFeel() noexcept { return *lookAndFeel; }

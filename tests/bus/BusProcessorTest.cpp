@@ -1,6 +1,7 @@
 // What the bus processor decides itself, where a host cannot look: which modules it bypasses,
 // which layouts it takes, and the anti-denormal noise it adds.
 #include "DenormalNoise.h"
+#include "BusProcessorSupport.h"
 #include "PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 
 namespace
 {
+using BusTest::preparedProcessor;
+
 void setSwitch (PluginProcessor& processor, const char* id, bool on)
 {
-    processor.getParameterTree().getParameter (id)->setValueNotifyingHost (on ? 1.0f : 0.0f);
+    BusTest::setNormalised (processor, id, on ? 1.0f : 0.0f);
 }
 
 // One block of a quiet tone, loud enough not to count as silence.
@@ -30,14 +33,6 @@ void processOneBlock (PluginProcessor& processor, bool throughBypassedCall = fal
         processor.processBlockBypassed (buffer, midi);
     else
         processor.processBlock (buffer, midi);
-}
-
-std::unique_ptr<PluginProcessor> preparedProcessor()
-{
-    auto processor = std::make_unique<PluginProcessor>();
-    processor->setRateAndBufferSizeDetails (48000.0, 256);
-    processor->prepareToPlay (48000.0, 256);
-    return processor;
 }
 } // namespace
 

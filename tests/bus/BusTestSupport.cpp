@@ -65,6 +65,18 @@ Signal run (const std::function<void (juce::AudioBuffer<float>&)>& process, cons
     return output;
 }
 
+Signal meterBallistics (const Signal& measured)
+{
+    Signal meter;
+    float value = 0.0f;
+    for (size_t p = 0; p < measured.size(); ++p)
+    {
+        value = 0.85f * value + 0.15f * (p > 0 ? measured[p - 1] : 0.0f);
+        meter.push_back (value);
+    }
+    return meter;
+}
+
 float peak (const Signal& s, size_t from, size_t to)
 {
     float p = 0.0f;

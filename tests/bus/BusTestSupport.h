@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -38,6 +39,24 @@ Signal run (Module& module, const Signal& input, int blockSize = 512)
 {
     return run ([&module] (juce::AudioBuffer<float>& b) { module.process (b); }, input, blockSize);
 }
+
+// Runs a mono signal through the module in blocks of blockSize and reads a meter value after each.
+template <typename Module, typename ReadMeter>
+Signal meterAfterEachBlock (Module& module, const Signal& input, int blockSize, ReadMeter read)
+{
+    Signal meter;
+    for (size_t start = 0; start < input.size(); start += (size_t) blockSize)
+    {
+        const auto end = std::min (input.size(), start + (size_t) blockSize);
+        run (module, Signal (input.begin() + (long) start, input.begin() + (long) end), blockSize);
+        meter.push_back (read());
+    }
+    return meter;
+}
+
+// The bus meters' ballistics, one value per publishing period: each publish moves the meter 15 %
+// of the way to what the previous period measured (measured[p]), starting from 0.
+Signal meterBallistics (const Signal& measured);
 
 float peak (const Signal& s, size_t from, size_t to);
 // Amplitude of the component at frequency over [from, to), by least squares on sine and cosine.

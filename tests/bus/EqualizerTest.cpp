@@ -174,6 +174,39 @@ TEST (Equalizer, ChangesGlideInsteadOfStepping)
     }
 }
 
+TEST (Equalizer, ABypassChangeRestartsTheRedesign)
+{
+    // 300 control ticks after a change of every gain, each band has settled to within a hair of its
+    // target and is redesigned only every 32nd tick. A bypass toggle too short for the blend to
+    // move (one sample between two ticks, on and off again) restarts every band's countdown: the
+    // bands are redesigned at each tick again and close the remaining hair from the next tick on.
+    const auto input = sine (100.0, kRate, 48000, 0.3f) + sine (800.0, kRate, 48000, 0.3f) +
+                       sine (6000.0, kRate, 48000, 0.3f);
+    const size_t toggleAt = 300 * 64 + 1, nextTick = 301 * 64;
+
+    Rig toggled, untouched;
+    for (auto* rig : {&toggled, &untouched})
+    {
+        rig->host.set (Equalizer::hiGainId, 9.0f);
+        rig->host.set (Equalizer::midGainId, -9.0f);
+        rig->host.set (Equalizer::lowGainId, 9.0f);
+    }
+
+    const auto part = [&] (Rig& rig, size_t from, size_t to)
+    { return run (rig.equalizer, Signal (input.begin() + (long) from, input.begin() + (long) to)); };
+
+    const auto before = part (toggled, 0, toggleAt);
+    toggled.equalizer.bypassed = true;
+    const auto during = part (toggled, toggleAt, toggleAt + 1);
+    toggled.equalizer.bypassed = false;
+    const auto withToggle = concat ({before, during, part (toggled, toggleAt + 1, input.size())});
+    const auto withoutToggle = run (untouched.equalizer, input);
+
+    EXPECT_EQ (maxDifference (withToggle, withoutToggle, 0, nextTick), 0.0f) << "the blend moved";
+    EXPECT_GT (maxDifference (withToggle, withoutToggle, nextTick, nextTick + 64), 0.0f)
+        << "no redesign at the tick after the toggle";
+}
+
 TEST (Equalizer, ControlTicksFollowTheSampleRate)
 {
     struct Case

@@ -177,6 +177,71 @@ TEST_F (InputStageTest, HardDriveIsNormalisedClippedAndDarkenedThenLetGo)
     EXPECT_LT (stage.publishedDrive.load(), 0.01f);
 }
 
+TEST_F (InputStageTest, DriveMeterRisesAndFallsWithItsBallistics)
+{
+    // A step into full clipping and back to silence, in blocks of one publishing period. The meter
+    // follows twice the drive envelope at the end of each block: 1 while clipping, then a decay by
+    // e^(-1/225) per control tick (16 a period).
+    constexpr int period = 1024, quiet = 4, loud = 20, after = 30;
+    host.set (InputStage::driveId, 10.0f);
+    const auto input = concat ({constant (0.0f, quiet * period), constant (1.0f, loud * period),
+                                constant (0.0f, after * period)});
+    const auto meter =
+        meterAfterEachBlock (stage, input, period, [this] { return stage.publishedDrive.load(); });
+
+    Signal envelope (quiet, 0.0f);
+    envelope.insert (envelope.end(), loud, 1.0f);
+    for (int block = 1; block <= after; ++block)
+        envelope.push_back (std::pow (0.995565414f, 16.0f * (float) block));
+
+    const auto expected = meterBallistics (envelope);
+    for (size_t block = 0; block < meter.size(); ++block)
+        EXPECT_NEAR (meter[block], expected[block], 1e-3f) << "block " << block;
+}
+
+TEST_F (InputStageTest, TheNormaliserLetsGoWhileBypassedButHoldsWhileTheDriveIsOff)
+{
+    struct Case
+    {
+        const char* what;
+        bool bypassed, driveIn;
+        double lowestGain, highestGain; // of a quiet 200 Hz tone 10 ms after the pause
+    };
+
+    // Bypass switches only the drive path off: the normaliser runs on and lets go of the loud
+    // passage. The drive switch freezes it.
+    const Case cases[] = {
+        {"bypassed", true, true, 0.999, 1.001},
+        {"drive switched off", false, false, 0.0, 0.8},
+    };
+
+    host.set (InputStage::driveId, 10.0f);
+    const auto loud = sine (1000.0, kRate, 48000, 1.0f);
+    const auto tone = sine (200.0, kRate, 4800, 0.01f); // whole periods: it runs on seamlessly
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        host.set (InputStage::driveInId, 1.0f);
+        stage.prepare (kRate, 512);
+        stage.bypassed = false;
+        run (stage, loud);
+
+        // A second's pause in the drive path, then the drive path again.
+        stage.bypassed = c.bypassed;
+        host.set (InputStage::driveInId, c.driveIn ? 1.0f : 0.0f);
+        for (int i = 0; i < 10; ++i)
+            run (stage, tone);
+
+        stage.bypassed = false;
+        host.set (InputStage::driveInId, 1.0f);
+        const auto output = run (stage, tone);
+        const double gain = toneAmplitude (output, 200.0, kRate, 240, 720) / 0.01;
+        EXPECT_GE (gain, c.lowestGain);
+        EXPECT_LE (gain, c.highestGain);
+    }
+}
+
 TEST_F (InputStageTest, TicksAndPublishingFollowTheSampleRate)
 {
     struct Case

@@ -121,6 +121,25 @@ TEST_F (OutputStageTest, ReleaseLengthensWhileItKeepsLimiting)
     }
 }
 
+TEST_F (OutputStageTest, NeedleRisesAndFallsWithItsBallistics)
+{
+    // After a second of silence (the trim has faded in) a step to 0.5, below the limiter, and back,
+    // in blocks of one publishing period: the needle follows each period's peak.
+    constexpr int period = 1024, quiet = 48, loud = 20, after = 20;
+    const auto input = concat ({constant (0.0f, quiet * period), constant (0.5f, loud * period),
+                                constant (0.0f, after * period)});
+    const auto needle =
+        meterAfterEachBlock (stage, input, period, [this] { return stage.publishedOutputLevel.load(); });
+
+    Signal peaks (quiet, 0.0f);
+    peaks.insert (peaks.end(), loud, 0.5f);
+    peaks.insert (peaks.end(), after, 0.0f);
+
+    const auto expected = meterBallistics (peaks);
+    for (size_t block = 0; block < needle.size(); ++block)
+        EXPECT_NEAR (needle[block], expected[block], 1e-5f) << "block " << block;
+}
+
 TEST_F (OutputStageTest, FadesInAfterPrepare)
 {
     // The reduction meter starts from full (its first publish is one relaxing step from 0).

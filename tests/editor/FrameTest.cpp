@@ -1,6 +1,9 @@
 #include "EditorTestSupport.h"
 #include "framework/resources/Resources.h"
 #include "framework/editor/TopLevelEditor.h"
+#include "framework/widgets/Meter.h"
+#include "framework/widgets/MeterThumb.h"
+#include "Stage.h"
 
 using namespace EditorTests;
 using Tessark::TopLevelEditor;
@@ -16,6 +19,13 @@ struct ThemedLookAndFeel : Tessark::MevoLookAndFeel
 {
     juce::StringArray getThemeNames() const override { return { "Modern", "Vintage" }; }
 };
+
+// The build time this program's identity gives (as a plug-in's link step writes it), shown in local
+// time to the minute: not the day JUCE's library was compiled.
+juce::String linkTimeText()
+{
+    return juce::Time (2024, 2, 1, 9, 30, 0, 0, false).toString (true, true, false, true);
+}
 
 double storedSize (TestProcessor& processor)
 {
@@ -157,7 +167,7 @@ TEST (Frame, SettingsMenuListsThemesOnlyWhereTheLookAndFeelHasThem)
         EXPECT_EQ (items.at ("5").text, "Documentation");
         EXPECT_EQ (items.at ("6").text, "Version v1.0.0");
         EXPECT_FALSE (items.at ("6").enabled);
-        EXPECT_TRUE (items.at ("7").text.startsWith ("Built "));
+        EXPECT_EQ (items.at ("7").text, "Built " + linkTimeText());
         EXPECT_FALSE (items.at ("7").enabled);
         EXPECT_EQ (items.at ("8").text, "Copy To Clipboard");
         EXPECT_EQ (items.at ("Size/1").text, "Smaller");
@@ -189,8 +199,9 @@ TEST (Frame, CopiesItsVersionAndBuildDate)
 
     frame.handleMenuResult (TopLevelEditor::copyToClipboardItem);
     const auto text = juce::SystemClipboard::getTextFromClipboard();
-    EXPECT_EQ (text, "Version v1.0.0 - " + TopLevelEditor::getBuildDateText());
-    EXPECT_TRUE (text.matchesWildcard ("Version v1.0.0 - ?* ????* ??:??", false)) << text;
+    EXPECT_EQ (text, "Version v1.0.0 - " + linkTimeText());
+    // Day, month, year and the time to the minute; hours before ten have one digit.
+    EXPECT_TRUE (text.matchesWildcard ("Version v1.0.0 - ?* ????* ?*:??", false)) << text;
 }
 
 TEST (Frame, MomentaryBypassHoldsTheParameterWithAGestureOfItsOwn)
@@ -240,4 +251,47 @@ TEST (Frame, LaysOutTheTopBarWithTheScale)
         for (int py = 15; py < 45 && ! grey; ++py)
             grey = image.getPixelAt (x, py).getRed() > 0x60 && image.getPixelAt (x, py).getSaturation() < 0.05f;
     EXPECT_TRUE (grey) << "no name drawn in the bar";
+}
+
+TEST (Frame, AMeterThumbShowsItsValueInsideTheFrame)
+{
+    REQUIRE_DISPLAY();
+
+    struct ThresholdPanel : BusSizedPanel
+    {
+        explicit ThresholdPanel (Tessark::AudioProcessor& p) : BusSizedPanel (p)
+        {
+            addAndMakeVisible (meter);
+            addAndMakeVisible (thumb);
+            thumb.setRange (-60.0, 0.0);
+            thumb.setPlacement (Tessark::MeterThumb::right);
+            thumb.setThumbSize (18);
+            thumb.setMeter (meter);
+            meter.setBounds (100, 30, 20, 280);
+        }
+
+        Tessark::Meter meter;
+        Tessark::MeterThumb thumb;
+    };
+
+    TestProcessor processor;
+    auto* panel = new ThresholdPanel (processor);
+    TopLevelEditor frame (panel, false);
+    TarvoGallery::Stage stage (frame, processor.getLookAndFeel());
+
+    auto bubbles = [] (const juce::Component& parent)
+    {
+        int n = 0;
+
+        for (auto* child : parent.getChildren())
+            n += dynamic_cast<juce::BubbleComponent*> (child) != nullptr ? 1 : 0;
+
+        return n;
+    };
+
+    // Hovering the meter: the pop-up belongs to the frame, above the scaled panel.
+    stage.move (frame.getLocalArea (&panel->meter, panel->meter.getLocalBounds()).getCentre().toFloat());
+    EXPECT_EQ (bubbles (frame), 1);
+    EXPECT_EQ (bubbles (*panel), 0);
+    stage.leave();
 }

@@ -396,3 +396,45 @@ TEST (ProcessorBase, ABusLookAndFeelIgnoresRestoredThemes)
     EXPECT_TRUE (lookAndFeel->getCurrentTheme().isEmpty());
     EXPECT_EQ (processor.getParameterTree().state.getProperty ("plugin_theme").toString(), "Vintage");
 }
+
+TEST (ProcessorBase, AStateValueLivesInARecordOfItsOwnTypeAndTravelsWithTheChunk)
+{
+    TestProcessor processor;
+    auto& state = processor.getParameterTree().state;
+
+    // A first use adds the record, holding the value's current value.
+    juce::Value value (false);
+    processor.referToStateValue (value, "RTA_IN");
+    auto record = state.getChildWithName ("RTA_IN");
+    ASSERT_TRUE (record.isValid());
+    EXPECT_FALSE (static_cast<bool> (record.getProperty ("value")));
+    EXPECT_EQ (state.getNumChildren(), 3) << "the two parameters and the record";
+
+    // Both ways from then on.
+    value = true;
+    EXPECT_TRUE (static_cast<bool> (record.getProperty ("value")));
+    record.setProperty ("value", false, nullptr);
+    EXPECT_FALSE (static_cast<bool> (value.getValue()));
+
+    // A later value takes the record's, and no second record is added.
+    record.setProperty ("value", true, nullptr);
+    juce::Value other (false);
+    processor.referToStateValue (other, "RTA_IN");
+    EXPECT_TRUE (static_cast<bool> (other.getValue()));
+    EXPECT_EQ (state.getNumChildren(), 3);
+
+    // The parameters' records are left alone.
+    juce::Value parameter (7);
+    processor.referToStateValue (parameter, "PARAM");
+    EXPECT_EQ (static_cast<int> (parameter.getValue()), 7);
+    EXPECT_EQ (state.getNumChildren(), 3);
+
+    // Saved and restored with the state.
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    TestProcessor restored;
+    restored.setStateInformation (chunk.getData(), static_cast<int> (chunk.getSize()));
+    juce::Value fromChunk (false);
+    restored.referToStateValue (fromChunk, "RTA_IN");
+    EXPECT_TRUE (static_cast<bool> (fromChunk.getValue()));
+}

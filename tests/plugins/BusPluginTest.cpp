@@ -227,6 +227,21 @@ TEST (BusPlugin, BypassLeavesTheInputPlusTheNoise)
     }
 }
 
+TEST (BusPlugin, CompressorMetersMoveWithoutAutomatingTheHost)
+{
+    // The compressor writes its meters every block; as automation they would fill a host's lanes.
+    HostedPlugin plugin (pluginPath (bus()));
+    plugin.prepare (48000.0, 512);
+    setText (plugin, "Compressor Threshold", "-30 dB");
+    plugin.takeEvents();
+
+    auto audio = TarvoHost::makeSignal ("sine:1000:0", 48000.0, 0.5, 2);
+    TarvoHost::renderInBlocks (plugin, audio, 512);
+
+    EXPECT_GT (plugin.parameter (plugin.findParameter ("Compressor Reduction Meter")), 0.0f);
+    EXPECT_TRUE (plugin.takeEvents().empty());
+}
+
 TEST (BusPlugin, EqPreCompPutsTheEqualiserInFrontOfTheCompressor)
 {
     // A steady 100 Hz tone far above a steep compressor's threshold, with the low shelf at 0 and at

@@ -1,4 +1,4 @@
-#include "EditorWindow.h"
+#include "EditorHostSupport.h"
 #include "support/TestSupport.h"
 #include "PluginTestSupport.h"
 #include "Render.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -19,46 +21,10 @@ using TarvoHost::HostedPlugin;
 
 namespace
 {
-// Runs the host's side of an open editor for a while: our window's events and the plug-in's idle call.
-void runEditor (HostedPlugin& plugin, EditorWindow& window, int milliseconds)
+juce::Image screenshot (OpenEditor& editor, const std::string& name)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
-
-    while (std::chrono::steady_clock::now() < end)
-    {
-        window.pump();
-        plugin.idleEditor();
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
+    return editor.screenshot (::testing::TempDir() + name + ".png");
 }
-
-struct OpenEditor
-{
-    explicit OpenEditor (HostedPlugin& p) : plugin (p)
-    {
-        EXPECT_TRUE (plugin.editorRect (width, height));
-        window = std::make_unique<EditorWindow> (width, height, plugin.effectName());
-        plugin.setSizeWindowHandler ([this] (int w, int h)
-                                     {
-                                         window->resize (w, h);
-                                         return true;
-                                     });
-        opened = plugin.openEditor (window->handle());
-    }
-
-    ~OpenEditor()
-    {
-        if (opened)
-            plugin.closeEditor();
-        plugin.setSizeWindowHandler (nullptr);
-    }
-
-    HostedPlugin& plugin;
-    int width = 0, height = 0;
-    std::unique_ptr<EditorWindow> window;
-    bool opened = false;
-};
-
 } // namespace
 
 TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
@@ -68,67 +34,47 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
     struct Expected
     {
         const PluginBuild& build;
-        int width, height;
         int sizeItem; // place of "Size" in the settings menu: after "Theme" where there are themes
+        juce::Point<int> panel; // a point of the panel's own background, near its bottom left
+        int width = build.frameWidth, height = build.frameHeight;
     };
 
-    for (const auto& e : { Expected { bus(), 830, 390, 0 }, Expected { vocal(), 632, 374, 1 } })
+    // The bus panel's sections stand on black with 8-pixel margins.
+    for (const auto& e : { Expected { bus(), 0, { 12, bus().frameHeight - 30 } },
+                           Expected { vocal(), 1, { 6, vocal().frameHeight - 30 } } })
     {
         SCOPED_TRACE (e.build.label);
         HostedPlugin plugin (pluginPath (e.build));
         plugin.prepare (48000.0, 512);
         OpenEditor editor (plugin);
-        ASSERT_TRUE (editor.opened);
+        ASSERT_TRUE (editor.isOpen());
         EXPECT_EQ (editor.width, e.width);
         EXPECT_EQ (editor.height, e.height);
 
         // A couple of seconds of frames, then a look at what the window shows: the black bar with
         // the red mark, and the panel below it.
-        runEditor (plugin, *editor.window, 2000);
-        const auto png = ::testing::TempDir() + e.build.label + "-frame.png";
-        ASSERT_TRUE (editor.window->screenshot (png));
-        const auto shot = juce::ImageFileFormat::loadFrom (juce::File (png));
+        editor.run (2000);
+        const auto shot = screenshot (editor, e.build.label + std::string ("-frame"));
         ASSERT_EQ (shot.getWidth(), e.width);
         EXPECT_EQ (shot.getPixelAt (e.width / 2, 5), juce::Colours::black);
-        EXPECT_NE (shot.getPixelAt (e.width / 2, e.height / 2), juce::Colours::black);
+        EXPECT_NE (shot.getPixelAt (e.panel.x, e.panel.y), juce::Colours::black);
         bool red = false;
         for (int x = 10; x < 40 && ! red; ++x)
             for (int y = 8; y < 32 && ! red; ++y)
                 red = shot.getPixelAt (x, y).getRed() > 0x90 && shot.getPixelAt (x, y).getGreen() < 0x40;
-        EXPECT_TRUE (red) << "no mark in the bar of " << png;
+        EXPECT_TRUE (red) << "no mark in the bar of " << e.build.label << "-frame.png";
 
-        // Settings, then Size > Larger from the keyboard, with the keyboard focus on the plug-in's
-        // window as a click into it gives under a window manager. The menu opens at the pointer and
-        // to its left where the window ends, so the pointer stays off its items and no hover opens a
-        // submenu behind the keys' back: Down walks to "Size" (after "Theme" where there are themes),
-        // Right opens it on "Smaller", Down moves to "Larger". On a loaded machine the menu may not be
-        // up yet when the keys arrive; then close whatever is open and try again.
+        // Settings, then Size > Larger from the keyboard: Down walks to "Size" (after "Theme" where
+        // there are themes), Right opens it on "Smaller", Down moves to "Larger".
         int w = e.width, h = e.height;
-
-        for (int attempt = 0; attempt < 4 && w == e.width; ++attempt)
-        {
-            editor.window->click (e.width - 24, 20);
-            runEditor (plugin, *editor.window, 600);
-            ASSERT_TRUE (editor.window->focusPlugin());
-
-            std::vector<std::string> keys (static_cast<size_t> (e.sizeItem + 1), "Down");
-            keys.insert (keys.end(), { "Right", "Down", "Return" });
-
-            for (const auto& key : keys)
-            {
-                editor.window->pressKey (key);
-                runEditor (plugin, *editor.window, 250);
-            }
-
-            runEditor (plugin, *editor.window, 500);
-            editor.window->size (w, h);
-
-            for (int escape = 0; escape < 2 && w == e.width; ++escape)
-            {
-                editor.window->pressKey ("Escape");
-                runEditor (plugin, *editor.window, 250);
-            }
-        }
+        std::vector<std::string> keys (static_cast<size_t> (e.sizeItem + 1), "Down");
+        keys.insert (keys.end(), { "Right", "Down", "Return" });
+        editor.chooseInSettingsMenu (keys,
+                              [&]
+                              {
+                                  editor.window->size (w, h);
+                                  return w != e.width;
+                              });
 
         EXPECT_EQ (w, static_cast<int> (e.width * 1.25f)) << "the window did not grow";
         EXPECT_EQ (h, static_cast<int> (e.height * 1.25f));
@@ -146,29 +92,26 @@ TEST (EditorInHost, OpensAndClosesFiftyTimesWhileAudioRuns)
         HostedPlugin plugin (pluginPath (build));
         plugin.prepare (48000.0, 256);
 
-        std::atomic<bool> running { true };
-        std::atomic<int> blocks { 0 };
-        std::thread audio ([&]
-                           {
-                               auto signal = TarvoHost::makeSignal ("sine:440:-6", 48000.0, 256.0 / 48000.0, 2);
-                               while (running)
-                               {
-                                   TarvoHost::renderInBlocks (plugin, signal, 256);
-                                   ++blocks;
-                                   std::this_thread::sleep_for (std::chrono::milliseconds (2));
-                               }
-                           });
+        // The vocal plug-in with its analysers running whenever the editor is open.
+        if (std::string (build.label) == vocal().label)
+        {
+            auto xml = juce::parseXML (juce::String (chunkXml (plugin.getChunk())));
+            ASSERT_NE (xml, nullptr);
+            xml->createNewChildElement ("RTA_IN")->setAttribute ("value", 1);
+            plugin.setChunk (chunkFromXml (xml->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString()));
+        }
+
+        AudioPlayer audio (plugin, "sine:440:-6", 256);
 
         for (int round = 0; round < 50; ++round)
         {
             OpenEditor editor (plugin);
-            ASSERT_TRUE (editor.opened) << "round " << round;
-            runEditor (plugin, *editor.window, 60);
+            ASSERT_TRUE (editor.isOpen()) << "round " << round;
+            editor.run (60);
         }
 
-        running = false;
-        audio.join();
-        EXPECT_GT (blocks, 100);
+        audio.stop();
+        EXPECT_GT (audio.blocksPlayed(), 100);
     }
 }
 
@@ -182,8 +125,8 @@ TEST (EditorInHost, AReloadedPluginOpensItsEditorAgain)
             HostedPlugin plugin (pluginPath (build));
             plugin.prepare (44100.0, 512);
             OpenEditor editor (plugin);
-            ASSERT_TRUE (editor.opened) << build.label << ", round " << round;
-            runEditor (plugin, *editor.window, 300);
+            ASSERT_TRUE (editor.isOpen()) << build.label << ", round " << round;
+            editor.run (300);
         }
 }
 
@@ -228,5 +171,276 @@ TEST (EditorInHost, TheLastCloseAfterTheEditorLeavesJuceNothingToTearDownOffItsT
         EXPECT_EQ (result.exitCode, 0) << arguments << "\n" << result.output;
         EXPECT_EQ (result.output.find ("JUCE Assertion failure"), std::string::npos) << arguments << "\n"
                                                                                      << result.output;
+    }
+}
+
+//==============================================================================
+namespace
+{
+// Where the vocal panel's controls are in its window at scale 1 (the panel starts below the
+// 40-pixel bar).
+constexpr int vocalBar = 40;
+const juce::Point<int> rtaKey { 316, vocalBar + 189 };
+const juce::Point<int> rtaKeyFace { 285, vocalBar + 189 }; // beside its text
+const juce::Point<int> vocalBackground { 6, vocalBar + 170 };
+
+// The spectra's area in the window: the render view less the frequency ruler at its bottom. Its
+// horizontal axis runs from 20 Hz to 20 kHz on a logarithmic scale.
+const juce::Rectangle<int> spectrumArea { 56, vocalBar + 12, 548, 124 };
+
+int columnOfFrequency (double hertz)
+{
+    return spectrumArea.getX()
+           + juce::roundToInt (std::log (hertz / 20.0) / std::log (1000.0) * spectrumArea.getWidth());
+}
+
+// The column where the spectrum drawn in `on` stands highest, judged against `off`, the same window
+// without spectra (grid, gloss and background alike); -1 when nothing was drawn. The curve of a
+// column starts where at least 6 pixels below each other are brighter than without it.
+int highestSpectrumColumn (const juce::Image& on, const juce::Image& off)
+{
+    int best = -1, bestTop = spectrumArea.getBottom();
+
+    for (int x = spectrumArea.getX(); x < spectrumArea.getRight(); ++x)
+    {
+        int run = 0;
+
+        for (int y = spectrumArea.getY(); y < spectrumArea.getBottom(); ++y)
+        {
+            run = on.getPixelAt (x, y).getBrightness() > off.getPixelAt (x, y).getBrightness() + 0.05f ? run + 1 : 0;
+
+            if (run == 6)
+            {
+                if (y - 5 < bestTop)
+                {
+                    bestTop = y - 5;
+                    best = x;
+                }
+
+                break;
+            }
+        }
+    }
+
+    return best;
+}
+
+// The property "value" of the state's analyser switch record, or "(none)".
+std::string analyserSwitchInChunk (HostedPlugin& plugin)
+{
+    const auto xml = juce::parseXML (juce::String (chunkXml (plugin.getChunk())));
+
+    if (xml == nullptr)
+        return "(none)";
+
+    if (auto* record = xml->getChildByName ("RTA_IN"))
+        return record->getStringAttribute ("value", "(none)").toStdString();
+
+    return "(none)";
+}
+
+// Clicks the analyser switch until the state shows it at `expected`; a loaded machine now and then
+// loses a synthesised click.
+bool switchAnalyser (OpenEditor& editor, const std::string& expected)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        editor.window->click (rtaKey.x, rtaKey.y);
+
+        // A loaded machine may take a while to deliver the click; clicking again too soon would undo it.
+        for (int waited = 0; waited < 3000; waited += 100)
+        {
+            editor.run (100);
+
+            if (analyserSwitchInChunk (editor.plugin) == expected)
+                return true;
+        }
+    }
+
+    return false;
+}
+
+bool isLitKey (juce::Colour c)
+{
+    return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x30;
+}
+
+// Pictures of the window until one shows what is expected or a few seconds have passed: under a
+// loaded machine the software renderer can be a second or more behind the state.
+juce::Image screenshotWhen (OpenEditor& editor, const std::string& name,
+                            const std::function<bool (const juce::Image&)>& expected)
+{
+    constexpr int patienceMs = 8000, stepMs = 250;
+    auto image = screenshot (editor, name);
+
+    for (int waited = 0; waited < patienceMs && ! expected (image); waited += stepMs)
+    {
+        editor.run (stepMs);
+        image = screenshot (editor, name);
+    }
+
+    return image;
+}
+
+// A 1 kHz tone through the plug-in on a thread of its own, in real time, as a host's audio thread.
+struct AudioThread
+{
+    explicit AudioThread (HostedPlugin& p) : plugin (p)
+    {
+        thread = std::thread ([this]
+                              {
+                                  // A whole number of cycles, so that the tone runs on without a seam; in
+                                  // real time, 1024 samples at a time.
+                                  const auto tone = TarvoHost::makeSignal ("sine:1000:-12", 48000.0, 0.1, 2);
+                                  std::vector<std::vector<float>> block (2, std::vector<float> (1024));
+
+                                  for (size_t start = 0; running; start = (start + 1024) % tone[0].size())
+                                  {
+                                      for (size_t c = 0; c < 2; ++c)
+                                          for (size_t i = 0; i < 1024; ++i)
+                                              block[c][i] = tone[c][(start + i) % tone[c].size()];
+
+                                      TarvoHost::renderInBlocks (plugin, block, 256);
+                                      ++blocks;
+                                      std::this_thread::sleep_for (std::chrono::milliseconds (21));
+                                  }
+                              });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+    HostedPlugin& plugin;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+} // namespace
+
+TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
+{
+    REQUIRE_DISPLAY();
+    HostedPlugin plugin (pluginPath (vocal()));
+    plugin.prepare (48000.0, 512);
+    OpenEditor editor (plugin);
+    ASSERT_TRUE (editor.isOpen());
+    editor.run (1000);
+
+    // Modern: near-black checks; Vintage: the cream picture.
+    const auto modern = screenshot (editor, "vocal-modern");
+    EXPECT_LT (modern.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.2f);
+    EXPECT_EQ (rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme"), "Modern");
+
+    // Theme > Vintage: Down to "Theme", Right opens it on "Modern", Down to "Vintage".
+    EXPECT_TRUE (editor.chooseInSettingsMenu ({ "Down", "Right", "Down", "Return" },
+                                       [&] { return rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme") == "Vintage"; }));
+    editor.run (500);
+
+    const auto vintage = screenshot (editor, "vocal-vintage");
+    EXPECT_GT (vintage.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.5f);
+}
+
+TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAndRestore)
+{
+    REQUIRE_DISPLAY();
+    const int toneColumn = columnOfFrequency (1000.0);
+    const int bandWidth = spectrumArea.getWidth() / 120;
+    std::vector<std::uint8_t> saved;
+    juce::Image off;
+
+    {
+        HostedPlugin plugin (pluginPath (vocal()));
+        plugin.prepare (48000.0, 256);
+        AudioThread audio (plugin);
+        OpenEditor editor (plugin);
+        ASSERT_TRUE (editor.isOpen());
+        editor.run (1000);
+
+        EXPECT_EQ (analyserSwitchInChunk (plugin), "0") << "the first editor adds the switch, off";
+        // The unlit key's grey face shows that the panel has been drawn.
+        off = screenshotWhen (editor, "vocal-rta-off", [] (const juce::Image& image)
+                              { return image.getPixelAt (rtaKeyFace.x, rtaKeyFace.y).getBrightness() > 0.1f; });
+        EXPECT_FALSE (isLitKey (off.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+
+        // On: the processor runs its analysers, and the spectra stand highest at the tone.
+        EXPECT_TRUE (switchAnalyser (editor, "1"));
+        const auto on = screenshotWhen (editor, "vocal-rta-on", [&] (const juce::Image& image)
+                                        {
+                                            return isLitKey (image.getPixelAt (rtaKeyFace.x, rtaKeyFace.y))
+                                                   && std::abs (highestSpectrumColumn (image, off) - toneColumn) <= bandWidth;
+                                        });
+        EXPECT_TRUE (isLitKey (on.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+        EXPECT_NEAR (highestSpectrumColumn (on, off), toneColumn, bandWidth) << "see vocal-rta-on.png";
+        saved = plugin.getChunk();
+
+        // Off again: no spectra.
+        EXPECT_TRUE (switchAnalyser (editor, "0"));
+        const auto offAgain = screenshotWhen (editor, "vocal-rta-off-again", [&] (const juce::Image& image)
+                                              { return highestSpectrumColumn (image, off) == -1; });
+        EXPECT_EQ (highestSpectrumColumn (offAgain, off), -1);
+    }
+
+    // A new instance with the saved state opens with the switch on and the spectra running.
+    HostedPlugin plugin (pluginPath (vocal()));
+    plugin.prepare (48000.0, 256);
+    plugin.setChunk (saved);
+    AudioThread audio (plugin);
+    OpenEditor editor (plugin);
+    ASSERT_TRUE (editor.isOpen());
+    editor.run (1000);
+    EXPECT_EQ (analyserSwitchInChunk (plugin), "1");
+    const auto restored = screenshotWhen (editor, "vocal-rta-restored", [&] (const juce::Image& image)
+                                          {
+                                              return isLitKey (image.getPixelAt (rtaKeyFace.x, rtaKeyFace.y))
+                                                     && std::abs (highestSpectrumColumn (image, off) - toneColumn) <= bandWidth;
+                                          });
+    EXPECT_TRUE (isLitKey (restored.getPixelAt (rtaKeyFace.x, rtaKeyFace.y)));
+    EXPECT_NEAR (highestSpectrumColumn (restored, off), toneColumn, bandWidth) << "see vocal-rta-restored.png";
+}
+
+TEST (EditorInHost, EveryClickTakesEffectWithoutFurtherInput)
+{
+    REQUIRE_DISPLAY();
+
+    // The frame's render thread swaps its buffers over the X connection that JUCE's message loop
+    // reads, and may take input events off it into Xlib's queue, where only the frame's own pump
+    // finds them. A slower renderer (only Mesa's software one reads this) makes that likelier.
+    struct SlowRenderer
+    {
+        SlowRenderer() { setenv ("LP_NUM_THREADS", "2", 1); }
+        ~SlowRenderer() { unsetenv ("LP_NUM_THREADS"); }
+    } slowRenderer;
+
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        HostedPlugin plugin (pluginPath (build));
+        plugin.prepare (48000.0, 512);
+        OpenEditor editor (plugin);
+        ASSERT_TRUE (editor.isOpen());
+        editor.run (1000);
+
+        // The momentary-bypass button in the top bar: each click sets the parameter to 1 and back.
+        const int momentary = plugin.findParameter ("Momentary Bypass");
+        const int x = editor.width - 56, y = 20;
+        plugin.takeEvents();
+
+        for (int click = 0; click < 20; ++click)
+        {
+            editor.window->click (x, y);
+            int sets = 0;
+            const bool arrived = editor.runUntil (
+                [&]
+                {
+                    for (const auto& e : plugin.takeEvents())
+                        sets += e.index == momentary && e.kind == TarvoHost::HostEvent::automate ? 1 : 0;
+                    return sets == 2;
+                },
+                1000);
+            ASSERT_TRUE (arrived) << "click " << click << " was not handled within a second";
+        }
     }
 }

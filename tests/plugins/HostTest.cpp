@@ -1,4 +1,5 @@
 #include "PluginTestSupport.h"
+#include "support/TestSupport.h"
 #include "Render.h"
 #include "Signals.h"
 
@@ -10,6 +11,15 @@
 using namespace PluginTests;
 using TarvoHost::HostedPlugin;
 using TarvoHost::LoadError;
+
+namespace
+{
+// How `info` reports the editor's size.
+std::string editorLine (int width, int height)
+{
+    return "editor: " + std::to_string (width) + " x " + std::to_string (height);
+}
+} // namespace
 
 TEST (Host, ReportsFilesThatAreNoPluginsAsLoadErrors)
 {
@@ -51,6 +61,53 @@ TEST (Host, InfoPrintsIdentityAndTheParameterTable)
         EXPECT_NE (result.output.find ("vendor: Tessark Sonics"), std::string::npos);
         EXPECT_NE (result.output.find ("flags: editor replacing chunks no-sound-in-stop"), std::string::npos);
         EXPECT_NE (result.output.find ("Momentary Bypass"), std::string::npos);
+        EXPECT_NE (result.output.find (editorLine (build.frameWidth, build.frameHeight)), std::string::npos)
+            << result.output;
+    }
+}
+
+TEST (Host, WithoutADisplayInfoReportsTheFrameSizeAndTheEditorFailsCleanly)
+{
+    // A render server or a plug-in scanner: the host asks for the editor's size, which builds the
+    // editor, with no X display to fit it on.
+    const std::string headless = "env -u DISPLAY";
+
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        const auto baseSize = editorLine (build.frameWidth, build.frameHeight);
+
+        auto result = runHost ("info '" + pluginPath (build) + "'", headless);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_NE (result.output.find (baseSize), std::string::npos) << result.output;
+
+        // A size the user chose stays in the state, although only the base size is offered.
+        const auto dir = ::testing::TempDir();
+        const auto larger = dir + build.label + "-larger.chunk", saved = dir + build.label + "-saved.chunk";
+        TarvoHost::writeBytes (larger, chunkFromXml (std::string ("<") + build.stateType + " version=\""
+                                                     + std::to_string (build.versionCode)
+                                                     + "\" plugin_size=\"1.5\" plugin_theme=\"Modern\"/>"));
+
+        result = runHost ("info '" + pluginPath (build) + "' --load-state '" + larger + "' --save-state '"
+                              + saved + "'",
+                          headless);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_NE (result.output.find (baseSize), std::string::npos) << result.output;
+        EXPECT_EQ (rootAttribute (chunkXml (TarvoHost::readBytes (saved)), "plugin_size"), "1.5");
+
+        // On a display that has room, the same state opens at one and a half times the size.
+        if (TestSupport::haveDisplay())
+        {
+            result = runHost ("info '" + pluginPath (build) + "' --load-state '" + larger + "'");
+            EXPECT_NE (result.output.find (editorLine (build.frameWidth * 3 / 2, build.frameHeight * 3 / 2)),
+                       std::string::npos)
+                << result.output;
+        }
+
+        result = runHost ("editor '" + pluginPath (build) + "' --seconds 0.1", headless);
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        EXPECT_NE (result.output.find ("error: cannot open the X display"), std::string::npos)
+            << result.output;
     }
 }
 

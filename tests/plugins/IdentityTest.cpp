@@ -1,11 +1,17 @@
 #include "PluginTestSupport.h"
+#include "Render.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+#include <sys/stat.h>
 
 using namespace PluginTests;
 using TarvoHost::HostedPlugin;
@@ -57,6 +63,45 @@ TEST (PluginIdentity, BothPluginsPresentThemselvesToTheHost)
                 EXPECT_EQ (pin.arrangementType, kSpeakerArrStereo) << pin.label;
             }
         }
+    }
+}
+
+TEST (PluginIdentity, EachPluginCarriesTheTimeItWasLinked)
+{
+    // The settings menu's "Built" date: written by the link step, so it is as new as the file,
+    // whatever the compiler cache served.
+    constexpr char shape[] = "dddd-dd-ddTdd:dd:ddZ";
+    constexpr size_t length = sizeof (shape) - 1;
+
+    const auto matches = [&] (const std::uint8_t* text)
+    {
+        for (size_t i = 0; i < length; ++i)
+            if (shape[i] == 'd' ? ! std::isdigit (text[i]) : text[i] != shape[i])
+                return false;
+
+        return text[length] == 0;
+    };
+
+    for (const auto& build : plugins())
+    {
+        SCOPED_TRACE (build.label);
+        const auto bytes = TarvoHost::readBytes (pluginPath (build));
+        std::vector<std::string> stamps;
+
+        for (size_t i = 0; i + length < bytes.size(); ++i)
+            if (matches (&bytes[i]))
+                stamps.emplace_back (reinterpret_cast<const char*> (&bytes[i]), length);
+
+        ASSERT_EQ (stamps.size(), 1u);
+
+        std::tm linked {};
+        std::istringstream (stamps[0]) >> std::get_time (&linked, "%Y-%m-%dT%H:%M:%SZ");
+        struct stat file {};
+        ASSERT_EQ (stat (pluginPath (build).c_str(), &file), 0);
+
+        const auto secondsBeforeTheFile = std::difftime (file.st_mtime, timegm (&linked));
+        EXPECT_GE (secondsBeforeTheFile, 0.0) << stamps[0];
+        EXPECT_LT (secondsBeforeTheFile, 300.0) << stamps[0]; // a slow link of a sanitizer build
     }
 }
 

@@ -22,8 +22,8 @@ namespace PluginTests
 const std::vector<PluginBuild>& plugins()
 {
     static const std::vector<PluginBuild> list {
-        { "bus", "tarvo_bus.so", "Tarvo Bus", "TarvoBus", "TrvB", 0x10000 },
-        { "vocal", "tarvo_zolva.so", "Tarvo Zolvanic", "TarvoZolvanic", "TZlv", 0x10001 },
+        { "bus", "tarvo_bus.so", "Tarvo Bus", "TarvoBus", "TrvB", 0x10000, 830, 390 },
+        { "vocal", "tarvo_zolva.so", "Tarvo Zolvanic", "TarvoZolvanic", "TZlv", 0x10001, 632, 374 },
     };
     return list;
 }
@@ -102,9 +102,9 @@ std::vector<std::string> threadsAfterTheyWindDown (const std::vector<std::string
     return threads;
 }
 
-CommandResult runHost (const std::string& arguments)
+CommandResult runHost (const std::string& arguments, const std::string& prefix)
 {
-    const std::string command = std::string ("'") + TARVO_HOST_PROGRAM + "' " + arguments + " 2>&1";
+    const std::string command = prefix + " '" + TARVO_HOST_PROGRAM + "' " + arguments + " 2>&1";
     CommandResult result;
 
     FILE* pipe = popen (command.c_str(), "r");

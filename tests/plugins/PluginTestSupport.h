@@ -15,6 +15,7 @@ struct PluginBuild
     const char* stateType;   // "TarvoBus"
     const char* uniqueId;    // "TrvB"
     int versionCode;
+    int frameWidth, frameHeight; // the editor at scale 1: the panel with the 40-pixel bar above it
 };
 
 const std::vector<PluginBuild>& plugins();
@@ -47,8 +48,9 @@ std::vector<std::string> threadsOfThisProcess();
 // moment to leave the process); gives up after a second.
 std::vector<std::string> threadsAfterTheyWindDown (const std::vector<std::string>& before);
 
-// Runs our host program with the given arguments (already quoted as needed).
-CommandResult runHost (const std::string& arguments);
+// Runs our host program with the given arguments (already quoted as needed), behind a command such
+// as "env -u DISPLAY" when one is given.
+CommandResult runHost (const std::string& arguments, const std::string& prefix = {});
 
 // The XML text inside a state chunk, or an empty string when it is not one.
 std::string chunkXml (const std::vector<std::uint8_t>& chunk);

@@ -67,6 +67,34 @@ TEST (VocalPlugin, MonoProcessesAndWritesItsOneChannel)
     EXPECT_NEAR (peakOf (audio[0], 48000, 96000), 0.8745f, 0.002f);
 }
 
+TEST (VocalPlugin, TheLevelerSendsItsReductionMeterToTheHost)
+{
+    // Hosts that draw a gain-reduction meter in their mixer read it from the automation callback.
+    HostedPlugin plugin (pluginPath (vocal()));
+    plugin.prepare (48000.0, 512);
+    const int meter = plugin.findParameter ("Leveler Reduction Meter");
+    ASSERT_GE (meter, 0);
+    plugin.setParameterFromText (plugin.findParameter ("Voice Intensity"), "24");
+    plugin.takeEvents();
+
+    // Published at the first sample and every 1024 samples after it.
+    auto audio = TarvoHost::makeSignal ("sine:1000:0", 48000.0, 1.0, 2);
+    TarvoHost::renderInBlocks (plugin, audio, 512);
+
+    std::vector<float> sent;
+    for (const auto& event : plugin.takeEvents())
+    {
+        EXPECT_EQ (event.kind, TarvoHost::HostEvent::automate);
+        EXPECT_EQ (event.index, meter) << "only the meter moves by itself";
+        sent.push_back (event.value);
+    }
+
+    ASSERT_EQ (sent.size(), 47u);
+    EXPECT_EQ (sent.front(), 0.0f); // nothing reduced yet
+    EXPECT_GT (sent.back(), 0.5f);  // about 7.8 dB of reduction
+    EXPECT_EQ (sent.back(), plugin.parameter (meter));
+}
+
 TEST (VocalPlugin, KeepsItsThemeInTheStateChunk)
 {
     HostedPlugin plugin (pluginPath (vocal()));

@@ -8,27 +8,8 @@
 
 #include <cstdlib>
 
-namespace juce
-{
-// JUCE's Linux message queue, the same one its plug-in wrappers pump.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace TestSupport
 {
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    do
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-
-        juce::Thread::sleep (1);
-    } while (juce::Time::getMillisecondCounterHiRes() < end);
-}
 bool haveDisplay()
 {
     const char* display = std::getenv ("DISPLAY");
@@ -47,6 +28,7 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     TarvoHost::keepGraphicsDriverResident();
+    TarvoHost::makeWindowManagerAtoms();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 // after its writing, and the checks below catch torn or unwritten rows by their contents.
 #include "vocal/DemodulatorBank.h"
 #include "vocal/HistoryRing.h"
+#include "support/PlainChecks.h"
 
 #include <atomic>
 #include <cmath>
@@ -15,16 +16,7 @@
 
 namespace
 {
-int failures = 0;
-
-void check (bool condition, const char* what)
-{
-    if (!condition)
-    {
-        ++failures;
-        std::fprintf (stderr, "FAILED: %s\n", what);
-    }
-}
+using PlainChecks::check;
 
 // Rows stamped with their sequence number in every value: a reader must see one stamp per row,
 // never decreasing, at the row's own position.
@@ -155,8 +147,8 @@ int main()
     stampedRows();
     analysedRows();
 
-    if (failures == 0)
+    if (PlainChecks::failures == 0)
         std::printf ("ring hand-over: all checks passed\n");
 
-    return failures == 0 ? 0 : 1;
+    return PlainChecks::failures == 0 ? 0 : 1;
 }

@@ -205,7 +205,10 @@ TEST (ZolvaProcessor, AnalysersRunOnlyWithTheSwitchOnAndAnEditorOpen)
 
     if (TestSupport::haveDisplay())
     {
+        // The editor hands over its switch, off on first use.
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        EXPECT_FALSE (analysing (0.5f));
+        processor.rtaActive = true;
         EXPECT_TRUE (analysing (0.5f));
 
         processor.rtaActive = false;

@@ -257,6 +257,84 @@ TEST (MevoLabels, EmbeddedFacesAreKeptAndOthersBecomeMetropolisMediumAtHalfTheHe
     EXPECT_FLOAT_EQ (kept.getHeight(), 15.0f);
 }
 
+TEST (MevoColours, EveryColourHasItsGivenValue)
+{
+    using Scheme = juce::LookAndFeel_V4::ColourScheme;
+    using TestSupport::hex;
+
+    struct Slot
+    {
+        const char* what;
+        Scheme::UIColour slot;
+        juce::uint32 argb;
+    };
+
+    const Slot slots[] = {
+        {"window background", Scheme::windowBackground, 0xff171618},
+        {"widget background", Scheme::widgetBackground, 0xff888888},
+        {"default text at alpha 0.55", Scheme::defaultText, 0x8cdedede},
+        {"default fill", Scheme::defaultFill, 0xff000000},
+    };
+
+    struct Entry
+    {
+        const char* what;
+        int id;
+        juce::uint32 argb;
+    };
+
+    const Entry entries[] = {
+        {"framework id 0", 0xa000000, 0xff000000},
+        {"framework id 1: white darker by 0.25", 0xa000001, 0xffcccccc},
+        {"framework id 2", 0xa000002, 0xffcccccc},
+        {"key face, on", 0xa100000, 0xff78a518},
+        {"key face, off", 0xa100001, 0xff888888},
+        {"key text, on", 0xa100002, 0xff000000},
+        {"key text, off", 0xa100003, 0xff000000},
+        {"meter background", 0xa300000, 0xff000000},
+        {"meter markers at half alpha", 0xa300001, 0x7fdedede},
+        {"meter bar", 0xa300002, 0xff78a518},
+        {"meter thumb: light grey darker by 0.25", 0xa400000, 0xffa8a8a8},
+        {"framework id 0xa500000", 0xa500000, 0xff78a518},
+        {"framework id 0xa500001", 0xa500001, 0xffdedede},
+        {"ruler background", 0xa700000, 0xff000000},
+        {"ruler markers at alpha 0.6", 0xa700001, 0x99dedede},
+        {"render view background", 0xa800000, 0xff000000},
+        {"slider background", 0x1001200, 0xffa8a8a8},
+        {"slider thumb", 0x1001300, 0xffa8a8a8},
+        {"slider track", 0x1001310, 0xff78a518},
+        {"rotary fill", 0x1001311, 0xffffffff},
+        {"rotary outline", 0x1001312, 0xff000000},
+        {"drawable button background", 0x1004011, 0x00000000},
+        {"drawable button background, on", 0x1004012, 0x00000000},
+        {"label background", 0x1000280, 0xff000000},
+        {"label background while editing", 0x1000283, 0xff000000},
+        {"label text", 0x1000281, 0xff78a518},
+        {"text highlight at half alpha", 0x1000202, 0x7fffffff},
+        {"highlighted text", 0x1000203, 0xff000000},
+        {"combo box background", 0x1000b00, 0xff000000},
+        {"combo box text", 0x1000a00, 0xff78a518},
+        {"menu background", 0x1000700, 0xffffffff},
+        {"menu highlight", 0x1000900, 0xff888888},
+        {"menu text", 0x1000600, 0xff171618},
+        {"menu header text", 0x1000601, 0xff888888},
+        {"bubble background", 0x1000af0, 0xffffffff},
+        {"bubble outline", 0x1000af1, 0x00000000},
+        {"tooltip background", 0x1001b00, 0xffffffff},
+        {"tooltip text", 0x1001c00, 0xff000000},
+        {"tooltip outline", 0x1001c10, 0x00000000},
+    };
+
+    Tessark::MevoLookAndFeel lf;
+
+    for (const auto& c : slots)
+        EXPECT_EQ (hex (lf.getThemeColour (c.slot)), hex (juce::Colour (c.argb))) << c.what;
+
+    for (const auto& c : entries)
+        EXPECT_EQ (hex (lf.findColour (c.id)), hex (juce::Colour (c.argb)))
+            << c.what << " (" << hex (juce::Colour ((juce::uint32) c.id)) << ")";
+}
+
 TEST (MevoCaret, IsWhiteUnlessItsOwnerChoseAColour)
 {
     Tessark::MevoLookAndFeel lf;

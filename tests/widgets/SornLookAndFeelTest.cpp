@@ -1,8 +1,10 @@
+#include "ControlSheet.h"
 #include "support/TestSupport.h"
 
 #include "framework/widgets/Button.h"
 #include "framework/widgets/ComboBox.h"
 #include "framework/widgets/Label.h"
+#include "framework/widgets/Slider.h"
 #include "framework/resources/Resources.h"
 #include "vocal/SornLookAndFeel.h"
 
@@ -41,22 +43,74 @@ juce::Image background (SornLookAndFeel& lf, juce::Rectangle<int> area, bool fli
     return image;
 }
 
-juce::String hex (juce::Colour c)
-{
-    return "0x" + juce::String::toHexString ((int) c.getARGB()).paddedLeft ('0', 8);
-}
+using TestSupport::hex;
 
-// Every colour id that the themes set, and the scheme's four entries that they change.
-const int themedIds[] = {
-    0xa000000, 0xa000001, 0xa000002, 0xa100001, 0xa100000, 0xa100003, 0xa100002, 0xa500000, 0xa500001,
-    0xa300000, 0xa300001, 0xa300002, 0xa400000, 0xa800000, 0xa700000, 0xa700001, 0x1001200, 0x1001310,
-    0x1001300, 0x1001311, 0x1001312, 0x1001700, 0x1004011, 0x1004012, 0x1000280, 0x1000283, 0x1000281,
-    0x1000202, 0x1000b00, 0x1000d00, 0x1000e00, 0x1000a00, 0x1000700, 0x1000900, 0x1000600, 0x1000601,
-    0x1000af0, 0x1000af1, 0x1001b00, 0x1001c00, 0x1001c10,
+// Every colour id that the themes set, in the order they set them, with its value in each theme.
+struct ThemedColour
+{
+    const char* what;
+    int id;
+    juce::uint32 modern, vintage;
 };
 
-const Scheme::UIColour themedSlots[] = {Scheme::windowBackground, Scheme::widgetBackground,
-                                        Scheme::defaultText, Scheme::defaultFill};
+const ThemedColour themedColours[] = {
+    {"framework id 0", 0xa000000, 0xff000000, 0xff000000},
+    {"framework id 1", 0xa000001, 0xffffffff, 0xffffffff},
+    {"framework id 2", 0xa000002, 0xffffffff, 0xffffffff},
+    {"key face, off", 0xa100001, 0xff323133, 0xff000000},
+    {"key face, on", 0xa100000, 0xff78a518, 0xff73b46e},
+    {"key text, off", 0xa100003, 0xff888888, 0xff323133},
+    {"key text, on", 0xa100002, 0xff000000, 0xff000000},
+    {"framework id 0xa500000", 0xa500000, 0xff78a518, 0xff73b46e},
+    {"framework id 0xa500001", 0xa500001, 0xffdedede, 0xffdedede},
+    {"meter background", 0xa300000, 0xff000000, 0xff000000},
+    {"meter markers at half alpha", 0xa300001, 0x7fdedede, 0x7fdedede},
+    {"meter bar", 0xa300002, 0xff78a518, 0xff73b46e},
+    {"meter thumb", 0xa400000, 0xffdedede, 0xffdedede},
+    {"render view background", 0xa800000, 0xff000000, 0xff000000},
+    {"ruler background", 0xa700000, 0xff000000, 0xff000000},
+    {"ruler markers", 0xa700001, 0xffdedede, 0xff73b46e},
+    {"slider background", 0x1001200, 0xff000000, 0xff000000},
+    {"slider track", 0x1001310, 0xff78a518, 0xff73b46e},
+    {"slider thumb", 0x1001300, 0xffdedede, 0xffdedede},
+    {"rotary fill", 0x1001311, 0xff78a518, 0xff73b46e},
+    {"rotary outline", 0x1001312, 0xff323133, 0xff323133},
+    {"slider text box outline", 0x1001700, 0x00000000, 0x00000000},
+    {"drawable button background", 0x1004011, 0x00000000, 0x00000000},
+    {"drawable button background, on", 0x1004012, 0x00000000, 0x00000000},
+    {"label background", 0x1000280, 0xff000000, 0xff000000},
+    {"label background while editing", 0x1000283, 0xff000000, 0xff000000},
+    {"label text", 0x1000281, 0xff9e9e9e, 0xffdedede},
+    {"text highlight", 0x1000202, 0x3fffffff, 0x3fffffff},
+    {"combo box background", 0x1000b00, 0xff000000, 0xff000000},
+    {"combo box button", 0x1000d00, 0xff323133, 0xff323133},
+    {"combo box arrow", 0x1000e00, 0xffdedede, 0xffdedede},
+    {"combo box text", 0x1000a00, 0xffdedede, 0xffdedede},
+    {"menu background", 0x1000700, 0xffffffff, 0xffffffff},
+    {"menu highlight", 0x1000900, 0xff888888, 0xff888888},
+    {"menu text", 0x1000600, 0xff171618, 0xff171618},
+    {"menu header text", 0x1000601, 0xff888888, 0xff888888},
+    {"bubble background", 0x1000af0, 0xffffffff, 0xffffffff},
+    {"bubble outline", 0x1000af1, 0x00000000, 0x00000000},
+    {"tooltip background", 0x1001b00, 0xffffffff, 0xffffffff},
+    {"tooltip text", 0x1001c00, 0xff000000, 0xff000000},
+    {"tooltip outline", 0x1001c10, 0x00000000, 0x00000000},
+};
+
+// The scheme's four entries that the themes change.
+struct ThemedSlot
+{
+    const char* what;
+    Scheme::UIColour slot;
+    juce::uint32 modern, vintage;
+};
+
+const ThemedSlot themedSlots[] = {
+    {"window background", Scheme::windowBackground, 0xff171618, 0xffccccb2},
+    {"widget background", Scheme::widgetBackground, 0xff323133, 0xff9a9a78},
+    {"default text", Scheme::defaultText, 0xff888888, 0xff171618},
+    {"default fill", Scheme::defaultFill, 0xff000000, 0xff000000},
+};
 
 //==============================================================================
 TEST (SornThemes, ANewLookAndFeelIsModernAndListsModernBeforeVintage)
@@ -69,27 +123,6 @@ TEST (SornThemes, ANewLookAndFeelIsModernAndListsModernBeforeVintage)
 
 TEST (SornThemes, EachThemeHasItsOwnPalette)
 {
-    struct Case
-    {
-        const char* what;
-        int id;                // a colour id, or -1 for the scheme slot
-        Scheme::UIColour slot; // when id is -1
-        juce::uint32 modern, vintage;
-    };
-
-    const Case cases[] = {
-        {"label text", juce::Label::textColourId, {}, 0xff9e9e9e, 0xffdedede},
-        {"key face, on", Tessark::Button::buttonOnColourId, {}, 0xff78a518, 0xff73b46e},
-        {"key face, off", Tessark::Button::buttonColourId, {}, 0xff323133, 0xff000000},
-        {"key text, off", Tessark::Button::textColourOffId, {}, 0xff888888, 0xff323133},
-        {"ruler markers", 0xa700001, {}, 0xffdedede, 0xff73b46e},
-        {"meter markers at half alpha", 0xa300001, {}, 0x7fdedede, 0x7fdedede},
-        {"text highlight", juce::TextEditor::highlightColourId, {}, 0x3fffffff, 0x3fffffff},
-        {"window background", -1, Scheme::windowBackground, 0xff171618, 0xffccccb2},
-        {"widget background", -1, Scheme::widgetBackground, 0xff323133, 0xff9a9a78},
-        {"default text", -1, Scheme::defaultText, 0xff888888, 0xff171618},
-    };
-
     SornLookAndFeel lf;
 
     for (const auto* theme : {"Vintage", "Modern"})
@@ -97,12 +130,13 @@ TEST (SornThemes, EachThemeHasItsOwnPalette)
         const bool vintage = juce::String (theme) == "Vintage";
         ASSERT_TRUE (lf.setTheme (theme));
 
-        for (const auto& c : cases)
-        {
-            const auto actual = c.id >= 0 ? lf.findColour (c.id) : lf.getThemeColour (c.slot);
-            EXPECT_EQ (hex (actual), hex (juce::Colour (vintage ? c.vintage : c.modern)))
+        for (const auto& c : themedColours)
+            EXPECT_EQ (hex (lf.findColour (c.id)), hex (juce::Colour (vintage ? c.vintage : c.modern)))
+                << c.what << " (" << hex (juce::Colour ((juce::uint32) c.id)) << ") in " << theme;
+
+        for (const auto& c : themedSlots)
+            EXPECT_EQ (hex (lf.getThemeColour (c.slot)), hex (juce::Colour (vintage ? c.vintage : c.modern)))
                 << c.what << " in " << theme;
-        }
     }
 }
 
@@ -112,13 +146,11 @@ TEST (SornThemes, SwitchingToVintageAndBackRestoresEveryModernColour)
     ASSERT_TRUE (switched.setTheme ("Vintage"));
     ASSERT_TRUE (switched.setTheme ("Modern"));
 
-    for (const int id : themedIds)
-        EXPECT_EQ (hex (switched.findColour (id)), hex (fresh.findColour (id)))
-            << "colour id " << hex (juce::Colour ((juce::uint32) id));
+    for (const auto& c : themedColours)
+        EXPECT_EQ (hex (switched.findColour (c.id)), hex (fresh.findColour (c.id))) << c.what;
 
-    for (const auto slot : themedSlots)
-        EXPECT_EQ (hex (switched.getThemeColour (slot)), hex (fresh.getThemeColour (slot)))
-            << "scheme slot " << slot;
+    for (const auto& c : themedSlots)
+        EXPECT_EQ (hex (switched.getThemeColour (c.slot)), hex (fresh.getThemeColour (c.slot))) << c.what;
 }
 
 TEST (SornThemes, ColoursThatNoThemeSetsKeepJucesOwnValues)
@@ -665,6 +697,29 @@ TEST (SornBezelledEllipse, AreasTooSmallForTheBezelDrawNothingOutsideThem)
 } // namespace
 
 //==============================================================================
+namespace
+{
+// What a 66-pixel knob shows on the middle of its ring (radius 24.75 about its centre) at an angle
+// from the top, clockwise.
+juce::Colour ringAt (juce::Image& image, float angle)
+{
+    const juce::Point<float> centre (33.0f, 33.0f);
+    const auto p = centre + juce::Point<float> (std::sin (angle), -std::cos (angle)) * 24.75f;
+    return image.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y));
+}
+
+bool isGreen (juce::Colour c)
+{
+    return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x28;
+}
+
+bool isGrey (juce::Colour c)
+{
+    return std::abs (c.getRed() - c.getGreen()) < 8 && std::abs (c.getGreen() - c.getBlue()) < 8;
+}
+} // namespace
+
+//==============================================================================
 TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
 {
     // Insets larger than the control leave empty shapes; nothing may divide by zero or overflow
@@ -683,6 +738,11 @@ TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
     round.setStyle (1);
     round.setToggleState (true, juce::dontSendNotification);
     juce::GroupComponent group;
+    auto knob = TarvoGallery::makeKnob (2, 0.7, 66);
+    knob->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
+    Tessark::Slider fader;
+    fader.setStyle (2);
+    fader.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
 
     for (const auto* theme : {"Modern", "Vintage"})
     {
@@ -691,11 +751,208 @@ TEST (SornDrawing, ControlsTooSmallForTheirRimsStillDraw)
         for (const auto& [w, h] :
              {std::pair (0, 0), std::pair (1, 1), std::pair (3, 3), std::pair (40, 3), std::pair (3, 40)})
             for (juce::Component* c :
-                 std::initializer_list<juce::Component*>{&label, &box, &key, &round, &group})
+                 std::initializer_list<juce::Component*>{&label, &box, &key, &round, &group, knob.get(), &fader})
             {
                 c->setSize (w, h);
                 paintWith (lf, *c);
                 background (lf, {0, 0, w, h}, false, std::max (1, w), std::max (1, h));
             }
     }
+}
+
+
+TEST (SornSliderLayout, AKnobKeepsNearlyItsWholeAreaWithItsValueBoxOverTheRingsGap)
+{
+    using juce::Slider;
+
+    struct Case
+    {
+        const char* what;
+        Slider::SliderStyle style;
+        Slider::TextEntryBoxPosition box;
+        int width, height;
+        juce::Rectangle<int> slider, textBox;
+    };
+
+    const Case cases[] = {
+        {"the editor's knob with JUCE's default box", Slider::RotaryHorizontalVerticalDrag, Slider::TextBoxLeft, 66,
+         66, {1, 1, 64, 64}, {9, 50, 48, 16}},
+        {"any side gives the same box", Slider::Rotary, Slider::TextBoxAbove, 70, 40, {1, 1, 68, 38},
+         {10, 30, 50, 10}},
+        {"no box", Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox, 66, 66, {0, 0, 66, 66}, {}},
+        {"a knob too small for anything", Slider::Rotary, Slider::TextBoxBelow, 1, 1, {1, 1, 0, 0}, {0, 1, 1, 0}},
+        {"linear, box right, as the bus plug-in's", Slider::LinearHorizontal, Slider::TextBoxRight, 200, 20,
+         {0, 0, 152, 20}, {160, 0, 40, 20}},
+    };
+
+    SornLookAndFeel lf;
+
+    for (const auto& c : cases)
+    {
+        Tessark::Slider slider;
+        slider.setSliderStyle (c.style);
+        slider.setTextBoxStyle (c.box, false, 40, 20);
+        slider.setSize (c.width, c.height);
+        const auto layout = lf.getSliderLayout (slider);
+        EXPECT_EQ (layout.sliderBounds, c.slider) << c.what;
+        EXPECT_EQ (layout.textBoxBounds, c.textBox) << c.what;
+    }
+}
+
+TEST (SornSliderLayout, TheValueBoxIsAClippedCentredFrameworkLabel)
+{
+    SornLookAndFeel lf;
+
+    for (const bool editable : {true, false})
+    {
+        Tessark::Slider slider;
+        slider.setTextBoxStyle (juce::Slider::TextBoxLeft, !editable, 40, 20);
+        std::unique_ptr<juce::Label> box (lf.createSliderTextBox (slider));
+
+        ASSERT_NE (dynamic_cast<Tessark::Label*> (box.get()), nullptr);
+        if (editable)
+        {
+            EXPECT_TRUE (box->isEditableOnSingleClick());
+            EXPECT_FALSE (box->isEditableOnDoubleClick());
+        }
+
+        bool clicks = false, childClicks = false;
+        box->getInterceptsMouseClicks (clicks, childClicks);
+        EXPECT_EQ (clicks, editable);
+        EXPECT_FALSE (box->isPaintingUnclipped());
+        EXPECT_EQ (box->getJustificationType(), juce::Justification::centred);
+    }
+
+    Tessark::Slider slider;
+    EXPECT_EQ (lf.getSliderPopupFont (slider).getTypefaceName(), "Metropolis");
+    EXPECT_EQ (lf.getSliderPopupFont (slider).getHeight(), 12.0f);
+}
+
+TEST (SornKnob, TheValueArcLightsFromTheStartTheEndOrTheMiddleByStyle)
+{
+    // JUCE's default rotary range with stop-at-end: the top of the ring is the middle of the range.
+    constexpr float left = -0.35f, right = 0.35f; // 20 degrees each side of the top
+
+    struct Case
+    {
+        const char* what;
+        int style;
+        double value;
+        bool leftLit, rightLit;
+    };
+
+    const Case cases[] = {
+        {"style 0 half way lights up to the top", 0, 0.5, true, false},
+        {"style 0 at the end lights all", 0, 1.0, true, true},
+        {"style 0 at the start lights nothing", 0, 0.0, false, false},
+        {"style 1 half way lights from the top to the end", 1, 0.5, false, true},
+        {"style 1 at the start lights all", 1, 0.0, true, true},
+        {"style 2 at a quarter lights the quarter left of the top", 2, 0.25, true, false},
+        {"style 2 at three quarters lights the quarter right of it", 2, 0.75, false, true},
+    };
+
+    for (const char* theme : {"Modern", "Vintage"})
+    {
+        SornLookAndFeel lf;
+        lf.setTheme (theme);
+
+        for (const auto& c : cases)
+        {
+            auto knob = TarvoGallery::makeKnob (c.style, c.value, 66);
+            auto image = paintWith (lf, *knob);
+            EXPECT_EQ (isGreen (ringAt (image, left)), c.leftLit) << theme << ": " << c.what;
+            EXPECT_EQ (isGreen (ringAt (image, right)), c.rightLit) << theme << ": " << c.what;
+
+            // The unlit track is the dark outline grey, lightened a little by the well's shading.
+            for (const auto angle : {left, right})
+                if (!isGreen (ringAt (image, angle)))
+                    EXPECT_TRUE (isGrey (ringAt (image, angle)) && ringAt (image, angle).getBrightness() < 0.3f)
+                        << theme << ": " << c.what << " " << hex (ringAt (image, angle));
+        }
+    }
+}
+
+TEST (SornKnob, TicksStandInsideTheRingAndStyleOneMirrorsThem)
+{
+    SornLookAndFeel lf;
+    // From the top, a quarter of the ring back: 72 degrees less the 15 that the shortened ends take.
+    const float quarter = 0.4f * juce::MathConstants<float>::pi - juce::MathConstants<float>::pi / 12.0f;
+    auto isTick = [] (juce::Colour c) { return isGrey (c) && c.getBrightness() > 0.75f; };
+    // The tick is 2 px wide: look at the pixel and its neighbours across it.
+    auto tickAt = [&] (juce::Image& image, float angle)
+    {
+        const auto p = juce::Point<float> (33.0f, 33.0f)
+                       + juce::Point<float> (std::sin (angle), -std::cos (angle)) * 24.0f;
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            found = found || isTick (image.getPixelAt ((int) p.x + dx, (int) p.y));
+        return found;
+    };
+
+    // At the value where nothing is lit over them (the value arc covers ticks).
+    for (const auto& [style, value] : {std::pair (0, 0.0), std::pair (1, 1.0)})
+    {
+        // A marker at the middle stands at the top for both styles; one at a quarter mirrors.
+        auto knob = TarvoGallery::makeKnob (style, value, 66);
+        knob->getMarkerList().setMarker ("middle", juce::RelativeCoordinate (0.5));
+        knob->getMarkerList().setMarker ("quarter", juce::RelativeCoordinate (0.25));
+        auto image = paintWith (lf, *knob);
+
+        EXPECT_TRUE (isTick (image.getPixelAt (33, 33 - 24))) << "style " << style;
+        // Ticks run from radius 22 to 26 for a 66-pixel slider area, clipped to the ring.
+        EXPECT_FALSE (isTick (image.getPixelAt (33, 33 - 30))) << "style " << style;
+        EXPECT_FALSE (isTick (image.getPixelAt (33, 33 - 18))) << "style " << style;
+
+        const float quarterAngle = style == 0 ? -quarter : quarter;
+        EXPECT_TRUE (tickAt (image, quarterAngle)) << "style " << style;
+        EXPECT_FALSE (tickAt (image, -quarterAngle)) << "style " << style;
+    }
+}
+
+TEST (SornKnob, WithoutStopAtEndThereIsNoRingAndThePointerUsesTheFullRange)
+{
+    SornLookAndFeel lf;
+    auto knob = TarvoGallery::makeKnob (0, 1.0, 66);
+    const auto rotary = knob->getRotaryParameters();
+    knob->setRotaryParameters (rotary.startAngleRadians, rotary.endAngleRadians, false);
+    knob->getMarkerList().setMarker ("middle", juce::RelativeCoordinate (0.5));
+    auto image = paintWith (lf, *knob);
+
+    // Neither track, value arc nor ticks: the black well shows through where the ring would be.
+    for (const auto angle : {-1.0f, 0.0f, 1.0f})
+        EXPECT_TRUE (isGrey (ringAt (image, angle)) && ringAt (image, angle).getBrightness() < 0.15f)
+            << angle << " " << hex (ringAt (image, angle));
+
+    // The dot stands at the very end of the rotary range, 144 degrees clockwise of the top.
+    auto withStop = TarvoGallery::makeKnob (0, 1.0, 66);
+    auto stopped = paintWith (lf, *withStop);
+    const auto dotColour = Tessark::Palette::green.darker (0.8f);
+    auto dotAt = [&] (juce::Image& im, float angle)
+    {
+        // The cap's face has radius 15.2 about the centre; the dot's centre lies its 6.1 px diameter inside.
+        const auto p =
+            juce::Point<float> (33.0f, 33.0f) + juce::Point<float> (std::sin (angle), -std::cos (angle)) * 9.1f;
+        const auto c = im.getPixelAt (juce::roundToInt (p.x), juce::roundToInt (p.y));
+        return std::abs (c.getRed() - dotColour.getRed()) < 12 && std::abs (c.getGreen() - dotColour.getGreen()) < 12
+               && std::abs (c.getBlue() - dotColour.getBlue()) < 12;
+    };
+    const float fullEnd = 0.8f * juce::MathConstants<float>::pi;
+    const float shortenedEnd = fullEnd - juce::MathConstants<float>::pi / 6.0f;
+    EXPECT_TRUE (dotAt (image, fullEnd));
+    EXPECT_FALSE (dotAt (image, shortenedEnd));
+    EXPECT_TRUE (dotAt (stopped, shortenedEnd));
+    EXPECT_FALSE (dotAt (stopped, fullEnd));
+}
+
+TEST (SornKnob, ADisabledKnobIsGreyUnderAVeil)
+{
+    SornLookAndFeel lf;
+    auto knob = TarvoGallery::makeKnob (0, 1.0, 66);
+    knob->setEnabled (false);
+    auto image = paintWith (lf, *knob);
+
+    const auto ring = ringAt (image, 0.0f);
+    EXPECT_EQ (ring.getRed(), ring.getGreen()) << hex (ring);
+    EXPECT_EQ (ring.getGreen(), ring.getBlue()) << hex (ring);
+    EXPECT_LT (ring.getBrightness(), 0.3f) << hex (ring);
 }

@@ -7,9 +7,14 @@
 #include "framework/widgets/ComboBox.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/Label.h"
+#include "framework/widgets/Meter.h"
+#include "framework/widgets/MeterThumb.h"
+#include "framework/widgets/VUMeter.h"
 #include "framework/lookandfeel/MevoLookAndFeel.h"
 #include "framework/resources/Resources.h"
 #include "framework/widgets/Slider.h"
+
+#include "bus/SegmentedMeter.h"
 
 #include <functional>
 
@@ -33,6 +38,19 @@ struct Sheet
         samples.push_back ({group, group + "-" + name, std::move (image)});
     }
 
+    // Meters take levels only while they are showing: the levels are set on the stage.
+    void addShown (const juce::String& group, const juce::String& name, juce::Component& c,
+                   const std::function<void()>& whileShown, Pointer pointer = Pointer::away)
+    {
+        Stage stage (c, lf);
+        whileShown();
+
+        if (pointer == Pointer::over)
+            stage.move (stage.centre());
+
+        samples.push_back ({group, group + "-" + name, stage.snapshot()});
+    }
+
     //==============================================================================
     void knobs()
     {
@@ -42,36 +60,24 @@ struct Sheet
         for (const auto& [style, styleName] : styles)
             for (const auto& [value, valueName] : values)
             {
-                auto knob = makeKnob (style, value);
+                auto knob = makeKnob (style, value, 58);
                 add ("knob", juce::String (styleName) + "-" + valueName, *knob, Pointer::away);
             }
 
-        auto hovered = makeKnob (2, 0.7);
+        auto hovered = makeKnob (2, 0.7, 58);
         add ("knob", "hover", *hovered, Pointer::over);
 
-        auto disabled = makeKnob (2, 0.7);
+        auto disabled = makeKnob (2, 0.7, 58);
         disabled->setEnabled (false);
         add ("knob", "disabled", *disabled, Pointer::away);
 
         // A knob with its value box below, as a slider's own text box draws.
-        auto boxed = makeKnob (0, 0.25);
+        auto boxed = makeKnob (0, 0.25, 58);
         boxed->setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
         boxed->setRange (-24.0, 24.0, 0.1);
         boxed->setValue (-12.0, juce::dontSendNotification);
         boxed->setSize (60, 80);
         add ("knob", "with-value-box", *boxed, Pointer::away);
-    }
-
-    static std::unique_ptr<Tessark::Slider> makeKnob (int style, double value)
-    {
-        auto knob = std::make_unique<Tessark::Slider>();
-        knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        knob->setStyle (style);
-        knob->setRange (0.0, 1.0);
-        knob->setValue (value, juce::dontSendNotification);
-        knob->setSize (58, 58);
-        return knob;
     }
 
     //==============================================================================
@@ -113,19 +119,6 @@ struct Sheet
         horizontal->setValue (6.5, juce::dontSendNotification);
         horizontal->setSize (200, 24);
         add ("fader", "horizontal", *horizontal, Pointer::away);
-    }
-
-    static std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
-    {
-        auto fader = std::make_unique<Tessark::Slider>();
-        fader->setSliderStyle (juce::Slider::LinearVertical);
-        fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-        fader->setStyle (style);
-        fader->setRange (0.0, 1.0);
-        fader->setValue (value, juce::dontSendNotification);
-        fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
-        fader->setSize (20, 120);
-        return fader;
     }
 
     //==============================================================================
@@ -364,6 +357,183 @@ struct Sheet
         add ("group", "outline", group, Pointer::away);
     }
 
+    //==============================================================================
+    void meters()
+    {
+        struct Case
+        {
+            const char* name;
+            float rangeEnd, level;
+            bool markers, enabled;
+        };
+
+        const Case cases[] = {
+            {"silence", 0.0f, -100.0f, false, true},
+            {"half", 0.0f, -30.0f, false, true},
+            {"full", 0.0f, 3.0f, false, true},
+            {"markers", 0.0f, -12.0f, true, true},
+            {"markers-to-plus-6", 6.0f, 0.0f, true, true},
+            {"disabled", 0.0f, -12.0f, true, false},
+        };
+
+        for (const auto& c : cases)
+        {
+            Tessark::Meter meter;
+            meter.setSize (20, 150);
+            meter.setRange ({-60.0f, c.rangeEnd});
+            meter.setEnabled (c.enabled);
+
+            if (c.markers)
+                meter.setDecibelMarkers (false);
+
+            addShown ("meter", c.name, meter, [&meter, &c] { meter.setLevel (0, c.level); });
+        }
+
+        // The compressor's gain reduction: hanging from the top, in red.
+        Tessark::Meter reduction;
+        reduction.setSize (14, 150);
+        reduction.setInverted (1);
+        reduction.setDecibelMarkers (false);
+        reduction.setBarColour (0, Tessark::Palette::red);
+        addShown ("meter", "inverted", reduction, [&reduction] { reduction.setGain (0, 0.5f); });
+
+        // A second bar over the first, in the same column: its own colour, then the meter's.
+        for (const bool ownColour : {true, false})
+        {
+            Tessark::Meter twoBars;
+            twoBars.setSize (20, 150);
+
+            if (ownColour)
+                twoBars.setBarColour (1, Tessark::Palette::lightGrey);
+
+            addShown ("meter", ownColour ? "two-bars" : "two-bars-one-colour", twoBars,
+                      [&twoBars]
+                      {
+                          twoBars.setLevel (0, -6.0f);
+                          twoBars.setLevel (1, -24.0f);
+                      });
+        }
+    }
+
+    // A meter with a threshold thumb, as the compressor view holds them.
+    struct ThumbOnMeter : juce::Component
+    {
+        explicit ThumbOnMeter (int placement, int thumbSize = 18, int width = 58)
+        {
+            addAndMakeVisible (meter);
+            addAndMakeVisible (thumb);
+            meter.setDecibelMarkers (false);
+            thumb.setRange (-60.0, 0.0);
+            thumb.setValue (-20.0, juce::dontSendNotification);
+            thumb.textFromValueFunction = [] (double value) { return juce::String (value, 1) + " dB"; };
+            thumb.setPlacement (placement);
+            thumb.setThumbSize (thumbSize);
+            thumb.setMeter (meter);
+            setSize (width, 160);
+            const int meterX = (width - 58) / 2 + (placement == Tessark::MeterThumb::left ? 30 : 8);
+            meter.setBounds (meterX, 5, 20, 150);
+        }
+
+        Tessark::Meter meter;
+        Tessark::MeterThumb thumb;
+    };
+
+    void meterThumbs()
+    {
+        const auto setLevel = [] (ThumbOnMeter& view) { return [&view] { view.meter.setLevel (0, -9.0f); }; };
+
+        ThumbOnMeter right (Tessark::MeterThumb::right);
+        addShown ("meter-thumb", "right", right, setLevel (right));
+
+        ThumbOnMeter left (Tessark::MeterThumb::left);
+        addShown ("meter-thumb", "left", left, setLevel (left));
+
+        // The meter under the pointer lights up. The value pop-up is JUCE's bubble and left out.
+        ThumbOnMeter hovered (Tessark::MeterThumb::right, 18, 98);
+        addShown (
+            "meter-thumb", "hover", hovered,
+            [&hovered]
+            {
+                hovered.meter.setLevel (0, -9.0f);
+                hovered.thumb.setPopupDisplayEnabled (false, false, nullptr);
+            },
+            Pointer::over);
+
+        ThumbOnMeter disabled (Tessark::MeterThumb::right);
+        disabled.thumb.setEnabled (false);
+        addShown ("meter-thumb", "disabled", disabled, setLevel (disabled));
+
+        ThumbOnMeter sizedByMeter (Tessark::MeterThumb::right, 0);
+        addShown ("meter-thumb", "sized-by-meter", sizedByMeter, setLevel (sizedByMeter));
+    }
+
+    //==============================================================================
+    void vuMeters()
+    {
+        // The output view's dial: markers at -48, -24, -12, -6 and 0 dB, and the logo.
+        const std::pair<float, const char*> levels[] = {
+            {0.0f, "silence"}, {0.1f, "minus-20"}, {0.5f, "minus-6"}, {1.0f, "full"}};
+
+        for (const auto& [gain, name] : levels)
+        {
+            Tessark::VUMeter meter;
+            meter.setShowLogo (true);
+
+            for (const int decibels : {-48, -24, -12, -6, 0})
+                meter.getMarkerList().setMarker (juce::String (decibels),
+                                                 juce::RelativeCoordinate (decibels));
+
+            meter.setSize (156, 96);
+            addShown ("vu", name, meter, [&meter, gain = gain] { meter.setLevel (gain); });
+        }
+
+        Tessark::VUMeter bare;
+        bare.setSize (156, 96);
+        addShown ("vu", "no-markers-no-logo", bare, [&bare] { bare.setLevel (0.25f); });
+    }
+
+    //==============================================================================
+    void segmentedMeters()
+    {
+        // The output view's limiter lamps, "-1" at the right to "-8" at the left.
+        const std::pair<float, const char*> levels[] = {
+            {0.0f, "no-reduction"}, {-3.5f, "minus-3.5"}, {-8.0f, "minus-8"}};
+
+        for (const auto& [decibels, name] : levels)
+        {
+            auto meter = makeLamps (1, true);
+            meter->setSize (156, 14);
+            addShown ("segmented", name, *meter,
+                      [&meter, decibels = decibels]
+                      { meter->setLevel (std::pow (10.0f, decibels / 20.0f)); });
+        }
+
+        auto column = makeLamps (0, true);
+        column->setSize (14, 103);
+        addShown ("segmented", "vertical", *column, [&column] { column->setLevel (0.5f); });
+
+        // Bar colour 0 never set: the lit lamps are transparent.
+        auto uncoloured = makeLamps (1, false);
+        uncoloured->setSize (156, 14);
+        addShown ("segmented", "no-colour", *uncoloured, [&uncoloured] { uncoloured->setLevel (0.5f); });
+    }
+
+    static std::unique_ptr<SegmentedMeter> makeLamps (int orientation, bool coloured)
+    {
+        auto meter = std::make_unique<SegmentedMeter>();
+        meter->setRange ({-8.0f, 0.0f});
+
+        for (int i = 0; i < 8; ++i)
+            meter->addSegment (i, juce::String (-(i + 1)), (float) -(i + 1));
+
+        meter->setOrientation (orientation);
+
+        if (coloured)
+            meter->setBarColour (0, Tessark::Palette::red); // taken by the lamps on the stage's look-and-feel
+
+        return meter;
+    }
+
     void backgrounds()
     {
         const std::pair<float, const char*> scales[] = {{1.0f, "full-size"}, {0.75f, "three-quarter-size"}};
@@ -382,6 +552,31 @@ struct Sheet
 };
 } // namespace
 
+std::unique_ptr<Tessark::Slider> makeFader (int style, double value)
+{
+    auto fader = std::make_unique<Tessark::Slider>();
+    fader->setSliderStyle (juce::Slider::LinearVertical);
+    fader->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    fader->setStyle (style);
+    fader->setRange (0.0, 1.0);
+    fader->setValue (value, juce::dontSendNotification);
+    fader->setColour (juce::Slider::backgroundColourId, juce::Colours::black);
+    fader->setSize (20, 120);
+    return fader;
+}
+
+std::unique_ptr<Tessark::Slider> makeKnob (int style, double value, int size)
+{
+    auto knob = std::make_unique<Tessark::Slider>();
+    knob->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    knob->setStyle (style);
+    knob->setRange (0.0, 1.0);
+    knob->setValue (value, juce::dontSendNotification);
+    knob->setSize (size, size);
+    return knob;
+}
+
 std::vector<Sample> renderBusControls()
 {
     Sheet sheet;
@@ -393,6 +588,10 @@ std::vector<Sample> renderBusControls()
     sheet.comboBoxes();
     sheet.menuItems();
     sheet.groups();
+    sheet.meters();
+    sheet.meterThumbs();
+    sheet.vuMeters();
+    sheet.segmentedMeters();
     sheet.backgrounds();
     return std::move (sheet.samples);
 }

@@ -1,6 +1,6 @@
 #include "Stage.h"
 
-#include <X11/Xlib.h>
+#include "GraphicsDriver.h"
 
 namespace TarvoGallery
 {
@@ -11,24 +11,11 @@ namespace
 constexpr int windowX = 16;
 constexpr int windowY = 16;
 
-// JUCE sets the window-manager protocols of each new window without checking that their atoms
-// exist, and on a bare X server (Xvfb without a window manager) nobody has made them: the server
-// rejects the request and Xlib ends the process. JUCE looks the atoms up once, when it opens its
-// display, so make them before that, at load, on a connection of our own that stays open (the
-// server forgets its atoms when its last client leaves).
+// Before JUCE opens its display, at load.
 const bool windowManagerAtomsMade = []
 {
-    if (auto* display = XOpenDisplay (nullptr))
-    {
-        for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                 "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"})
-            XInternAtom (display, name, False);
-
-        XSync (display, False);
-        return true;
-    }
-
-    return false;
+    TarvoHost::makeWindowManagerAtoms();
+    return true;
 }();
 
 // Every stage starts its clock well after the previous one, so no two presses make a double click.

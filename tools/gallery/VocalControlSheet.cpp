@@ -6,6 +6,7 @@
 #include "framework/widgets/ComboBox.h"
 #include "framework/widgets/Label.h"
 #include "framework/resources/Resources.h"
+#include "framework/widgets/Slider.h"
 #include "vocal/SornLookAndFeel.h"
 
 namespace TarvoGallery
@@ -26,6 +27,8 @@ const ButtonState buttonStates[] = {
     {"toggled-hover", true, true, Pointer::over}, {"toggled-down", true, true, Pointer::pressed},
     {"disabled", false, false, Pointer::away},    {"toggled-disabled", true, false, Pointer::away},
 };
+
+constexpr int knobSize = 66; // as the vocal editor's
 
 struct VocalSheet
 {
@@ -99,6 +102,70 @@ struct VocalSheet
         label->setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisMedium, 11.0f));
         label->setSize (66, 22);
         return label;
+    }
+
+    //==============================================================================
+    void knobs()
+    {
+        const std::pair<int, const char*> styles[] = {{0, "from-start"}, {1, "to-end"}, {2, "from-centre"}};
+        const std::pair<double, const char*> values[] = {{0.0, "min"}, {0.5, "centre"}, {1.0, "max"}};
+
+        for (const auto& [style, styleName] : styles)
+            for (const auto& [value, valueName] : values)
+            {
+                auto knob = makeKnob (style, value, knobSize);
+                add ("knob", juce::String (styleName) + "-" + valueName, *knob, Pointer::away);
+            }
+
+        auto hovered = makeKnob (0, 0.7, knobSize);
+        add ("knob", "hover", *hovered, Pointer::over);
+
+        auto disabled = makeKnob (0, 0.7, knobSize);
+        disabled->setEnabled (false);
+        add ("knob", "disabled", *disabled, Pointer::away);
+
+        // Ticks inside the ring: style 1 mirrors them.
+        for (const auto& [style, name] : {std::pair<int, const char*> {0, "ticks"}, {1, "ticks-to-end"}})
+        {
+            auto ticked = makeKnob (style, 0.4, knobSize);
+            for (const auto position : {0.0, 0.25, 0.5, 0.75, 1.0})
+                ticked->getMarkerList().setMarker (juce::String (position), juce::RelativeCoordinate (position));
+            add ("knob", name, *ticked, Pointer::away);
+        }
+
+        // Without stop-at-end: only well, cap and pointer dot, over the full rotary range.
+        auto endless = makeKnob (0, 0.25, knobSize);
+        endless->setRotaryParameters (endless->getRotaryParameters().startAngleRadians,
+                                      endless->getRotaryParameters().endAngleRadians, false);
+        add ("knob", "no-stop-at-end", *endless, Pointer::away);
+
+        // As the vocal editor's knobs: JUCE's default text box, drawn over the gap of the ring.
+        auto boxed = makeKnob (1, 0.3, knobSize);
+        boxed->setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
+        boxed->setRange (20.0, 20000.0, 1.0);
+        boxed->setSkewFactorFromMidPoint (1000.0);
+        boxed->setValue (9000.0, juce::dontSendNotification);
+        boxed->setTextValueSuffix (" Hz");
+        add ("knob", "with-value-box", *boxed, Pointer::away);
+    }
+
+    void faders()
+    {
+        const std::tuple<int, double, const char*> states[] = {
+            {0, 0.75, "from-start"}, {1, 0.25, "to-end"}, {2, 0.25, "from-centre-low"},
+            {2, 0.75, "from-centre-high"}, {2, 0.5, "from-centre-centre"}};
+
+        for (const auto& [style, value, name] : states)
+            add ("fader", name, *makeFader (style, value), Pointer::away);
+
+        // Style 2 across: the fill runs from the exact middle of the track.
+        for (const auto& [value, name] : {std::pair<double, const char*> {0.3, "across-low"}, {0.8, "across-high"}})
+        {
+            auto across = makeFader (2, value);
+            across->setSliderStyle (juce::Slider::LinearHorizontal);
+            across->setSize (160, 24);
+            add ("fader", name, *across, Pointer::away);
+        }
     }
 
     //==============================================================================
@@ -292,6 +359,8 @@ struct VocalSheet
 std::vector<Sample> renderVocalControls (const juce::String& theme)
 {
     VocalSheet sheet (theme);
+    sheet.knobs();
+    sheet.faders();
     sheet.labels();
     sheet.comboBoxes();
     sheet.keys();

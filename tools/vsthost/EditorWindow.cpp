@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <stdexcept>
@@ -128,7 +129,7 @@ void EditorWindow::pump()
     }
 }
 
-bool EditorWindow::screenshot (const std::string& pngPath)
+juce::Image EditorWindow::capture()
 {
     int width = 0, height = 0;
     size (width, height);
@@ -138,7 +139,7 @@ bool EditorWindow::screenshot (const std::string& pngPath)
                                ZPixmap);
 
     if (image == nullptr)
-        return false;
+        return {};
 
     juce::Image picture (juce::Image::RGB, width, height, false);
     const int redShift = shiftOf (image->red_mask), greenShift = shiftOf (image->green_mask),
@@ -149,16 +150,29 @@ bool EditorWindow::screenshot (const std::string& pngPath)
         return static_cast<juce::uint8> (max == 0 ? 0 : ((value & mask) >> shift) * 255 / max);
     };
 
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const auto pixel = XGetPixel (image, x, y);
-            picture.setPixelAt (x, y, juce::Colour (scale (pixel, image->red_mask, redShift),
-                                                    scale (pixel, image->green_mask, greenShift),
-                                                    scale (pixel, image->blue_mask, blueShift)));
-        }
+    {
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto pixel = XGetPixel (image, x, y);
+                auto* rgb = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (x, y));
+                rgb->setARGB (255, scale (pixel, image->red_mask, redShift),
+                              scale (pixel, image->green_mask, greenShift), scale (pixel, image->blue_mask, blueShift));
+            }
+    }
 
     XDestroyImage (image);
+    return picture;
+}
+
+bool EditorWindow::screenshot (const std::string& pngPath)
+{
+    const auto picture = capture();
+
+    if (! picture.isValid())
+        return false;
 
     juce::File file (juce::File::getCurrentWorkingDirectory().getChildFile (pngPath));
     file.deleteFile();
@@ -184,8 +198,28 @@ bool EditorWindow::click (int x, int y, int button)
     if (! moveMouse (x, y))
         return false;
 
+    // Both in one go, so that a busy server cannot stretch the click into a long press.
+    XTestFakeButtonEvent (impl->display, (unsigned) button, True, CurrentTime);
+    XTestFakeButtonEvent (impl->display, (unsigned) button, False, CurrentTime);
+    impl->flushInput();
+    return true;
+}
+
+bool EditorWindow::press (int x, int y, int button)
+{
+    if (! moveMouse (x, y))
+        return false;
+
     XTestFakeButtonEvent (impl->display, (unsigned) button, True, CurrentTime);
     impl->flushInput();
+    return true;
+}
+
+bool EditorWindow::release (int x, int y, int button)
+{
+    if (! moveMouse (x, y))
+        return false;
+
     XTestFakeButtonEvent (impl->display, (unsigned) button, False, CurrentTime);
     impl->flushInput();
     return true;
@@ -233,6 +267,39 @@ bool EditorWindow::pressKey (const std::string& keysym, bool shift, bool control
         XTestFakeKeyEvent (impl->display, shiftCode, False, CurrentTime);
 
     impl->flushInput();
+    return true;
+}
+
+bool EditorWindow::typeText (const std::string& text)
+{
+    for (const char c : text)
+    {
+        if (c < ' ' || c > '~')
+            return false;
+
+        // Latin-1 keysyms of printable ASCII are the characters themselves.
+        const KeySym sym = static_cast<KeySym> (c);
+        const auto code = XKeysymToKeycode (impl->display, sym);
+
+        if (code == 0)
+            return false;
+
+        // Shifted characters (upper case, most punctuation) sit on the second level of their key.
+        const bool shift = XkbKeycodeToKeysym (impl->display, code, 0, 0) != sym;
+        const auto shiftCode = XKeysymToKeycode (impl->display, XK_Shift_L);
+
+        if (shift)
+            XTestFakeKeyEvent (impl->display, shiftCode, True, CurrentTime);
+
+        XTestFakeKeyEvent (impl->display, code, True, CurrentTime);
+        XTestFakeKeyEvent (impl->display, code, False, CurrentTime);
+
+        if (shift)
+            XTestFakeKeyEvent (impl->display, shiftCode, False, CurrentTime);
+
+        impl->flushInput();
+    }
+
     return true;
 }
 

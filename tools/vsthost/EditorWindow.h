@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <string>
 
 namespace TarvoHost
@@ -25,12 +27,19 @@ public:
 
     // Writes what the window shows, editor included, as a PNG.
     bool screenshot (const std::string& pngPath);
+    // What the window shows now; an invalid image when it cannot be read.
+    juce::Image capture();
 
     // Synthesised input through the XTEST extension, in window coordinates.
     bool click (int x, int y, int button = 1);
     bool moveMouse (int x, int y);
+    // A drag is a press, moves with the button held, and a release.
+    bool press (int x, int y, int button = 1);
+    bool release (int x, int y, int button = 1);
     bool wheel (int x, int y, int steps);
     bool pressKey (const std::string& keysym, bool shift = false, bool control = false);
+    // Types printable ASCII text key by key.
+    bool typeText (const std::string& text);
 
     // Gives the keyboard focus to the plug-in's window inside ours, as a window manager does when the
     // user clicks into a plug-in window; false when the plug-in has not attached one.

@@ -1,5 +1,6 @@
 #include "GraphicsDriver.h"
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -19,6 +20,25 @@ void keepGraphicsDriverResident()
     }();
     (void) done;
 #endif
+}
+
+void makeWindowManagerAtoms()
+{
+    static const bool made = []
+    {
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                     "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"})
+                XInternAtom (display, name, False);
+
+            XSync (display, False);
+            return true;
+        }
+
+        return false;
+    }();
+    (void) made;
 }
 
 } // namespace TarvoHost

@@ -79,6 +79,7 @@ public:
     bool setSpeakerArrangement (int numChannels);
     double sampleRate() const noexcept { return rate; }
     int blockSize() const noexcept { return maxBlock; }
+    int numChannels() const noexcept { return channelCount; }
 
     // Processes in place; channels.size() must match the prepared channel count.
     void process (std::vector<float*>& channels, int numSamples);

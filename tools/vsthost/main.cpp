@@ -1,6 +1,6 @@
 // tarvo-vsthost: loads a VST 2 plug-in from its shared object and drives it as a DAW would.
 
-#include "EditorWindow.h"
+#include "EditorSession.h"
 #include "HostedPlugin.h"
 #include "Render.h"
 #include "Signals.h"
@@ -20,7 +20,7 @@ namespace
 const char* usage = R"(usage: tarvo-vsthost COMMAND PLUGIN.so [options]
 
 commands:
-  info      print the identity and every parameter (index, name, text, label)
+  info      print the identity, the editor's size and every parameter (index, name, text, label)
   render    process audio and write it as a 32-bit float WAV file
   editor    open the editor in an X11 window, run it, optionally save a screenshot
 
@@ -35,7 +35,7 @@ options:
   --print-parameters     print the parameter table at the end (render, editor)
 render:
   --in FILE              audio to process
-  --signal SPEC          or a generated signal: sine:HZ:DB, sweep:F0:F1:DB, bursts:HZ:DB,
+  --signal DESCRIPTION   or a generated signal: sine:HZ:DB, sweep:F0:F1:DB, bursts:HZ:DB,
                          noise:DB, silence, program
   --seconds S            length of a generated signal (default 2; program has its own)
   --out FILE             where to write the result
@@ -208,6 +208,17 @@ int info (HostedPlugin& plugin, const Options& options)
               << "programs: " << fx.numPrograms << "\n";
 
     applySettings (plugin, options);
+
+    // Hosts ask for the editor's size long before they open it, often without a display.
+    int width = 0, height = 0;
+
+    if (! plugin.hasEditor())
+        std::cout << "editor: none\n";
+    else if (plugin.editorRect (width, height))
+        std::cout << "editor: " << width << " x " << height << "\n";
+    else
+        std::cout << "editor: no size\n";
+
     printParameters (plugin);
     auto rest = options;
     rest.printParameters = false;
@@ -229,9 +240,9 @@ int render (HostedPlugin& plugin, const Options& options)
     }
     else
     {
-        const auto spec = options.signal.empty() ? std::string ("program") : options.signal;
-        const double seconds = spec == "program" ? programSeconds() : options.seconds;
-        audio = makeSignal (spec, rate, seconds, options.channels);
+        const auto description = options.signal.empty() ? std::string ("program") : options.signal;
+        const double seconds = description == "program" ? programSeconds() : options.seconds;
+        audio = makeSignal (description, rate, seconds, options.channels);
     }
 
     plugin.prepare (rate, options.block, options.channels);
@@ -269,62 +280,35 @@ int editor (HostedPlugin& plugin, const Options& options)
     plugin.prepare (rate, options.block, options.channels);
     applySettings (plugin, options);
 
-    int width = 0, height = 0;
-
-    if (! plugin.editorRect (width, height))
-        throw std::runtime_error ("the plug-in reports no editor size");
-
-    EditorWindow window (width, height, plugin.effectName());
-    plugin.setSizeWindowHandler ([&window] (int w, int h)
-                                 {
-                                     window.resize (w, h);
-                                     return true;
-                                 });
-
-    if (! plugin.openEditor (window.handle()))
-        throw std::runtime_error ("the plug-in did not open its editor");
-
-    std::atomic<bool> running { true };
-    std::thread audioThread;
-
-    if (options.audio)
-        audioThread = std::thread ([&]
-                                   {
-                                       auto audio = makeSignal ("sine:440:-12", rate, 0.1, options.channels);
-                                       while (running)
-                                       {
-                                           renderInBlocks (plugin, audio, options.block);
-                                           std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                                       }
-                                   });
-
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (options.seconds);
-
-    while (std::chrono::steady_clock::now() < end)
     {
-        window.pump();
-        plugin.idleEditor();
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        EditorSession session (plugin);
+
+        if (! session.isOpen())
+            throw std::runtime_error ("the plug-in did not open its editor");
+
+        std::unique_ptr<Player> audio;
+
+        if (options.audio)
+            audio = std::make_unique<Player> (plugin, "sine:440:-12", options.block);
+
+        session.run (static_cast<int> (options.seconds * 1000.0));
+
+        int shownWidth = 0, shownHeight = 0;
+        session.window->size (shownWidth, shownHeight);
+        std::cout << "editor: " << session.width << " x " << session.height << " requested, window " << shownWidth
+                  << " x " << shownHeight << "\n";
+
+        if (! options.screenshot.empty())
+        {
+            if (! session.window->screenshot (options.screenshot))
+                throw std::runtime_error ("cannot save the screenshot");
+
+            std::cout << "screenshot: " << options.screenshot << "\n";
+        }
+
+        audio.reset();
     }
 
-    int shownWidth = 0, shownHeight = 0;
-    window.size (shownWidth, shownHeight);
-    std::cout << "editor: " << width << " x " << height << " requested, window " << shownWidth << " x "
-              << shownHeight << "\n";
-
-    if (! options.screenshot.empty())
-    {
-        if (! window.screenshot (options.screenshot))
-            throw std::runtime_error ("cannot save the screenshot");
-
-        std::cout << "screenshot: " << options.screenshot << "\n";
-    }
-
-    running = false;
-    if (audioThread.joinable())
-        audioThread.join();
-
-    plugin.closeEditor();
     finish (plugin, options);
     return 0;
 }

@@ -1,0 +1,26 @@
+#include "MessagePump.h"
+
+#include <juce_events/juce_events.h>
+
+namespace juce
+{
+// JUCE's Linux message queue, the same one its plug-in wrappers pump.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace TestSupport
+{
+void pumpMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+
+        juce::Thread::sleep (1);
+    } while (juce::Time::getMillisecondCounterHiRes() < end);
+}
+} // namespace TestSupport

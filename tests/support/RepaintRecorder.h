@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace TestSupport
+{
+
+// Records every area a component asks to have repainted, in its own coordinates; a child's repaint
+// arrives in the parent's coordinates. It sits in the component as its cached image, which JUCE
+// tells of each repaint before passing it on to the window, and paints the component as usual.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    // The component owns the recorder from here on.
+    static RepaintRecorder& attachTo (juce::Component& component)
+    {
+        auto* recorder = new RepaintRecorder (component);
+        component.setCachedComponentImage (recorder);
+        recorder->areas.clear(); // installing it repaints the whole component
+        return *recorder;
+    }
+
+    juce::Array<juce::Rectangle<int>> areas;
+
+    // "x y w h" per area, separated by "; ", for readable failures.
+    juce::String summary() const
+    {
+        juce::StringArray texts;
+
+        for (const auto& area : areas)
+            texts.add (area.toString());
+
+        return texts.joinIntoString ("; ");
+    }
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
+
+    bool invalidateAll() override
+    {
+        areas.add (component.getLocalBounds());
+        return true;
+    }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+
+    void releaseResources() override {}
+
+private:
+    explicit RepaintRecorder (juce::Component& c)
+        : component (c)
+    {
+    }
+
+    juce::Component& component;
+};
+
+} // namespace TestSupport
