@@ -242,8 +242,7 @@ void PluginEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
 
-    const auto texture = Tessark::BusResources::backgroundTexture();
-    const auto tile = juce::ImageCache::getFromMemory (texture.data, texture.size);
+    const auto tile = Tessark::Images::get (Tessark::BusResources::backgroundTexture());
     const auto titleColour =
         processor.getLookAndFeel().getThemeColour (juce::LookAndFeel_V4::ColourScheme::defaultText);
     g.setFont (Tessark::Fonts::get (Tessark::Fonts::metropolisSemiBold, titleFontHeight));

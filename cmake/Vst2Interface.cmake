@@ -10,6 +10,21 @@ set(_vst2_out "${TARVO_VST2_DIR}/pluginterfaces/vst2.x")
 set(_vst2_tmp "${CMAKE_BINARY_DIR}/vst2-interface-staging")
 
 file(READ "${FST_INCLUDE_DIR}/pluginterfaces/fst/fst.h" _fst)
+
+# fst numbers the effect opcodes it has no number for as 100000 plus their line in its own header.
+# A host built on that header sends those numbers; the tests check that they reach nothing here.
+set(TARVO_FST_PLACEHOLDER_OPCODES)
+string(REGEX MATCHALL "\n *FST_EFFECT_OPCODE_UNKNOWN\\([A-Za-z0-9]+\\)" _unknown "${_fst}")
+foreach(_use IN LISTS _unknown)
+    # The match begins with the newline that ends the line before the opcode's own.
+    string(FIND "${_fst}" "${_use}" _at)
+    string(SUBSTRING "${_fst}" 0 ${_at} _before)
+    string(REGEX MATCHALL "\n" _newlines "${_before}")
+    list(LENGTH _newlines _lines_before)
+    math(EXPR _placeholder "100000 + ${_lines_before} + 2")
+    list(APPEND TARVO_FST_PLACEHOLDER_OPCODES ${_placeholder})
+endforeach()
+
 # The #warning lines only say that fst's authors want to document a name; they drown the build log.
 string(REGEX REPLACE "#if defined\\(__GNUC__\\) \\|\\| defined\\(__clang__\\)\n# warning[^\n]*\n#endif\n" "" _fst "${_fst}")
 # fst declares a flexible array here; JUCE's hosting code assumes eight entries (same layout).
@@ -17,6 +32,122 @@ string(REPLACE "t_fstSpeakerProperties speakers[];" "t_fstSpeakerProperties spea
 string(REPLACE "#ifndef FST_fst_h_\n#define FST_fst_h_\n"
                "#ifndef FST_fst_h_\n#define FST_fst_h_\n#ifndef FST_DONT_DEPRECATE_UNKNOWN\n#define FST_DONT_DEPRECATE_UNKNOWN 1\n#endif\n"
                _fst "${_fst}")
+
+# Effect opcodes at their published numbers. fst leaves these without a number (or out), and JUCE's
+# wrapper dispatches on several of them (set-bypass, tail size, keyboard focus, MIDI channels): with a
+# placeholder number a host's request would never arrive, and the placeholders move with every line
+# this file adds or removes.
+set(_effect_opcodes
+    EditDraw=16 EditMouse=17 EditTop=20 EditSleep=21 GetNumProgramCategories=28 CopyProgram=30
+    ConnectInput=31 ConnectOutput=32 GetCurrentPosition=36 GetDestinationBuffer=37 OfflineNotify=38
+    OfflinePrepare=39 OfflineRun=40 ProcessVarIo=41 SetBlockSizeAndSampleRate=43 SetBypass=44
+    GetErrorText=46 GetTailSize=52 Idle=53 GetIcon=54 SetViewPosition=55 GetParameterProperties=56
+    KeysRequired=57 EditKeyDown=59 EditKeyUp=60 SetEditKnobMode=61 GetMidiProgramName=62
+    GetMidiProgramCategory=64 HasMidiProgramsChanged=65 GetMidiKeyName=66 BeginSetProgram=67
+    EndSetProgram=68 SetPanLaw=74 BeginLoadBank=75 BeginLoadProgram=76 GetNumMidiInputChannels=78
+    GetNumMidiOutputChannels=79)
+
+# fst knows 66 by what it does but under a name of its own; one name per number.
+string(REGEX REPLACE "[^\n]*FST_DEPRECATE_UNKNOWN\\(fst_effGetMidiNoteName\\) = 66,[^\n]*\n" "" _fst "${_fst}")
+
+set(_added_opcodes "")
+foreach(_entry IN LISTS _effect_opcodes)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _number)
+    string(FIND "${_fst}" "FST_EFFECT_OPCODE_UNKNOWN(${_name})" _at)
+    if(_at GREATER_EQUAL 0)
+        string(REPLACE "FST_EFFECT_OPCODE_UNKNOWN(${_name})" "FST_EFFECT_OPCODE(${_name}, ${_number})" _fst "${_fst}")
+    else()
+        string(APPEND _added_opcodes "  FST_EFFECT_OPCODE(${_name}, ${_number}),\n")
+    endif()
+endforeach()
+
+# The end marker follows the highest number, so it names no opcode of its own.
+string(REGEX MATCH "typedef enum {\n  FST_EFFECT_OPCODE\\(Open, 0\\)[^}]*} t_fstPluginOpcode;" _effect_enum "${_fst}")
+if(NOT _effect_enum)
+    message(FATAL_ERROR "fst.h: the effect opcode enumeration was not found")
+endif()
+string(REGEX MATCHALL "FST_EFFECT_OPCODE(_EXPERIMENTAL)?\\([A-Za-z0-9]+, [0-9]+\\)" _numbered "${_effect_enum}${_added_opcodes}")
+set(_numbers)
+set(_last -1)
+foreach(_opcode IN LISTS _numbered)
+    string(REGEX REPLACE ".*\\(([A-Za-z0-9]+), ([0-9]+)\\)" "\\2" _number "${_opcode}")
+    if(_number IN_LIST _numbers)
+        message(FATAL_ERROR "fst.h: two effect opcodes share the number ${_number}")
+    endif()
+    list(APPEND _numbers ${_number})
+    if(_number GREATER _last)
+        set(_last ${_number})
+    endif()
+endforeach()
+math(EXPR _end "${_last} + 1")
+string(REPLACE "  fst_effLast, /* the enum */" "${_added_opcodes}\n  fst_effLast = ${_end}" _fst "${_fst}")
+
+string(REGEX MATCH "typedef enum {\n  FST_EFFECT_OPCODE\\(Open, 0\\)[^}]*} t_fstPluginOpcode;" _effect_enum "${_fst}")
+if(_effect_enum MATCHES "UNKNOWN" OR NOT _effect_enum MATCHES "fst_effLast = ${_end}\n")
+    message(FATAL_ERROR "fst.h: an effect opcode is left without its published number")
+endif()
+
+# Host opcodes at their published numbers too: the wrapper reports a changed latency (IOChanged) and
+# changed parameter names or programs (UpdateDisplay) through two that fst does not number.
+set(_host_opcodes
+    Idle=3 PinConnected=4 SetTime=9 GetNumAutomatableParameters=11 GetParameterQuantization=12
+    IOChanged=13 NeedIdle=14 GetInputLatency=18 GetOutputLatency=19 GetPreviousPlug=20 GetNextPlug=21
+    WillReplaceOrAccumulate=22 GetAutomationState=24 OfflineStart=25 OfflineRead=26 OfflineWrite=27
+    OfflineGetCurrentPass=28 OfflineGetCurrentMetaPass=29 SetOutputSampleRate=30
+    GetOutputSpeakerArrangement=31 VendorSpecific=35 SetIcon=36 GetLanguage=38 OpenWindow=39
+    CloseWindow=40 GetDirectory=41 UpdateDisplay=42 OpenFileSelector=45 CloseFileSelector=46 EditFile=47
+    GetChunkFile=48 GetInputSpeakerArrangement=49)
+
+# Replaces text that must be there; fails the configuration when fst has changed under us.
+function(tarvo_fst_replace old new)
+    string(FIND "${_fst}" "${old}" _at)
+    if(_at LESS 0)
+        message(FATAL_ERROR "fst.h: \"${old}\" not found")
+    endif()
+    string(REPLACE "${old}" "${new}" _fst "${_fst}")
+    set(_fst "${_fst}" PARENT_SCOPE)
+endfunction()
+
+foreach(_entry IN LISTS _host_opcodes)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _number)
+    tarvo_fst_replace("FST_HOST_OPCODE_UNKNOWN(${_name})" "FST_HOST_OPCODE(${_name}, ${_number})")
+endforeach()
+if(_fst MATCHES "FST_HOST_OPCODE_UNKNOWN\\([A-Z]")
+    message(FATAL_ERROR "fst.h: a host opcode is left without its published number")
+endif()
+
+# The flags the wrapper writes into the host's pin records (fst makes them all 0), the transport's
+# automation flags and the SMPTE frame rates the wrapper reads from the host's time record.
+foreach(_entry PinIsActive=0 PinIsStereo=1 PinUseSpeaker=2 AutomationWriting=6 AutomationReading=7)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _bit)
+    tarvo_fst_replace("FST_FLAG_UNKNOWN(${_name})" "FST_FLAG(${_name}, ${_bit})")
+endforeach()
+foreach(_entry Smpte24fps=0 Smpte25fps=1 Smpte2997fps=2 Smpte30fps=3 Smpte2997dfps=4 Smpte30dfps=5
+               SmpteFilm16mm=6 SmpteFilm35mm=7 Smpte239fps=10 Smpte249fps=11 Smpte599fps=12 Smpte60fps=13)
+    string(REPLACE "=" ";" _entry "${_entry}")
+    list(GET _entry 0 _name)
+    list(GET _entry 1 _number)
+    tarvo_fst_replace("FST_CONSTANT_UNKNOWN(${_name})" "FST_CONSTANT(${_name}, ${_number})")
+endforeach()
+
+# Records as hosts lay them out. In the time record the SMPTE offset and rate follow the time
+# signature; fst puts two made-up fields there and the SMPTE pair past the end of the host's record,
+# where the wrapper would read 8 bytes beyond it. The effect and pin records end in reserved bytes
+# that fst leaves out (the wrapper writes one byte past the short label).
+tarvo_fst_replace("  int FST_UNKNOWN(currentBar), FST_UNKNOWN(magic); /* we just made these fields up, as their values seem to be neither flags nor smtp* */\n"
+                  "  int smpteOffset;\n  int smpteFrameRate;\n")
+tarvo_fst_replace("  FST_UNKNOWN(int) smpteFrameRate; /* int32 // ? */\n  FST_UNKNOWN(int) smpteOffset; /* int32 // ? */\n" "")
+tarvo_fst_replace("  AEffectProcessDoubleProc processDoubleReplacing;\n} FST_UNKNOWN(t_fstEffect);"
+                  "  AEffectProcessDoubleProc processDoubleReplacing;\n  char future[56];\n} FST_UNKNOWN(t_fstEffect);")
+tarvo_fst_replace("  char shortLabel[8];\n} FST_UNKNOWN(t_fstPinProperties);"
+                  "  char shortLabel[8];\n  char future[48];\n} FST_UNKNOWN(t_fstPinProperties);")
+
 file(WRITE "${_vst2_tmp}/fst.h" "${_fst}")
 configure_file("${_vst2_tmp}/fst.h" "${_vst2_out}/fst.h" COPYONLY)
 configure_file("${FST_INCLUDE_DIR}/pluginterfaces/fst/aeffect.h" "${_vst2_out}/aeffect.h" COPYONLY)

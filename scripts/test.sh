@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite under a virtual X server (for the
-# editor tests), then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-# TARVO_SKIP_SANITIZERS=1 skips the second pass.
+# editor tests), both plug-ins in a headless Ardour session (scripts/ardour-check.sh), then the same
+# tests built with AddressSanitizer and UndefinedBehaviorSanitizer. TARVO_SKIP_ARDOUR=1 skips the
+# Ardour check, TARVO_SKIP_SANITIZERS=1 the sanitizer pass.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,6 +14,10 @@ export TARVO_REQUIRE_DISPLAY=1
 
 "$root/scripts/build.sh"
 xvfb-run -a -s "$screen" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+if [ "${TARVO_SKIP_ARDOUR:-0}" != "1" ]; then
+    "$root/scripts/ardour-check.sh"
+fi
 
 if [ "${TARVO_SKIP_SANITIZERS:-0}" != "1" ]; then
     TARVO_BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" \

@@ -182,8 +182,8 @@ void SornLookAndFeel::themeChanged()
     else if (theme == Themes::vintage)
     {
         applyVintageColours();
-        backgroundImage = juce::ImageCache::getFromMemory (VocalData::vintageBackground_png,
-                                                           VocalData::vintageBackground_pngSize);
+        backgroundImage =
+            Images::get ({VocalData::vintageBackground_png, VocalData::vintageBackground_pngSize});
     }
 }
 

@@ -123,10 +123,12 @@ TopLevelEditor::~TopLevelEditor()
     inputPump.stopTimer();
     juce::PopupMenu::dismissAllActiveMenus();
     innerEditor->getOpenGLContext().detach();
-    setLookAndFeel (nullptr);
     logo.reset();
     removeChildComponent (innerEditor.get());
     innerEditor.reset();
+    // Only once the panel has gone: the change reaches every child, and a render view would ask JUCE's
+    // default look-and-feel for a colour that only ours define.
+    setLookAndFeel (nullptr);
 }
 
 void TopLevelEditor::setFocusOrder (juce::Component& component)

@@ -81,8 +81,7 @@ void fillRim (juce::Graphics& g, juce::Rectangle<float> area, float innerAlpha, 
 
 MevoLookAndFeel::MevoLookAndFeel()
 {
-    const auto texture = BusResources::backgroundTexture();
-    textureImage = juce::ImageCache::getFromMemory (texture.data, texture.size);
+    textureImage = Images::get (BusResources::backgroundTexture());
 
     auto& scheme = getCurrentColourScheme();
     scheme.setUIColour (Scheme::windowBackground, Palette::nearBlack);

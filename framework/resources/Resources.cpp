@@ -4,6 +4,8 @@
 #include "CommonData.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace Tessark
 {
@@ -70,6 +72,45 @@ const juce::Font& get (Face face)
     return table().fonts[static_cast<size_t> (face)];
 }
 } // namespace Fonts
+
+namespace Images
+{
+namespace
+{
+class ImageTable : private juce::DeletedAtShutdown
+{
+public:
+    ~ImageTable() override { clearSingletonInstance(); }
+
+    JUCE_DECLARE_SINGLETON (ImageTable, false)
+
+    juce::Image get (const ResourceRecord& record)
+    {
+        // Look-and-feels ask from the host's thread (state restore) as well as the message thread.
+        const juce::ScopedLock sl (lock);
+
+        for (const auto& [data, image] : images)
+            if (data == record.data)
+                return image;
+
+        auto image = juce::ImageFileFormat::loadFrom (record.data, static_cast<size_t> (record.size));
+        images.emplace_back (record.data, image);
+        return image;
+    }
+
+private:
+    juce::CriticalSection lock;
+    std::vector<std::pair<const char*, juce::Image>> images;
+};
+
+JUCE_IMPLEMENT_SINGLETON (ImageTable)
+} // namespace
+
+juce::Image get (const ResourceRecord& record)
+{
+    return ImageTable::getInstance()->get (record);
+}
+} // namespace Images
 
 namespace Ids
 {

@@ -83,6 +83,15 @@ struct ResourceRecord
     int size = 0;
 };
 
+// Embedded PNG images, each decoded on its first request and shared by every instance until JUCE
+// shuts down with the last one. Use this rather than juce::ImageCache: the cache keeps a timer
+// running, and at the last close JUCE destroys it from the host's thread after its message thread
+// has gone.
+namespace Images
+{
+juce::Image get (const ResourceRecord& record);
+} // namespace Images
+
 namespace EmbeddedResources
 {
 // In both plug-ins.

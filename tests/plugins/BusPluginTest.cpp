@@ -62,13 +62,6 @@ bool isSwitch (const ParameterRow& row)
     return row.defaultText == std::string ("On") || row.defaultText == std::string ("Off");
 }
 
-void setText (HostedPlugin& plugin, const std::string& name, const std::string& text)
-{
-    const int index = plugin.findParameter (name);
-    ASSERT_GE (index, 0) << name;
-    ASSERT_TRUE (plugin.setParameterFromText (index, text)) << name << " = " << text;
-}
-
 // Processes one block of the audio starting at sample start, in place.
 void processBlock (HostedPlugin& plugin, Audio& audio, size_t start, int length)
 {
@@ -84,14 +77,6 @@ float peak (const std::vector<float>& s, size_t from, size_t to)
     for (size_t i = from; i < to; ++i)
         p = std::max (p, std::abs (s[i]));
     return p;
-}
-
-double rmsDb (const std::vector<float>& s, size_t from, size_t to)
-{
-    double sum = 0.0;
-    for (size_t i = from; i < to; ++i)
-        sum += (double) s[i] * s[i];
-    return 10.0 * std::log10 (sum / (double) (to - from));
 }
 } // namespace
 

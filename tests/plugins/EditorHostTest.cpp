@@ -151,6 +151,29 @@ TEST (EditorInHost, TheHostProgramOpensTheEditorAndTakesAScreenshot)
     }
 }
 
+// Debug builds (the sanitizer pass) report through JUCE's assertions what is torn down off its thread
+// when the host closes the last instance after its editor, in both of the vocal plug-in's themes.
+TEST (EditorInHost, TheLastCloseAfterTheEditorLeavesJuceNothingToTearDownOffItsThread)
+{
+    REQUIRE_DISPLAY();
+
+    const std::pair<const PluginBuild&, const char*> cases[] = {
+        { bus(), "Modern" },
+        { vocal(), "Modern" },
+        { vocal(), "Vintage" },
+    };
+
+    for (const auto& [build, theme] : cases)
+    {
+        const auto arguments = "editor '" + pluginPath (build) + "' --seconds 1 --audio --load-state '"
+                               + writeStateWithTheme (build, theme) + "'";
+        const auto result = runHost (arguments);
+        EXPECT_EQ (result.exitCode, 0) << arguments << "\n" << result.output;
+        EXPECT_EQ (result.output.find ("JUCE Assertion failure"), std::string::npos) << arguments << "\n"
+                                                                                     << result.output;
+    }
+}
+
 //==============================================================================
 namespace
 {

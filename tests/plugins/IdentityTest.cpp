@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
@@ -14,6 +15,15 @@
 
 using namespace PluginTests;
 using TarvoHost::HostedPlugin;
+
+// The records and flags as hosts lay them out and the wrapper writes or reads them (64-bit).
+static_assert (sizeof (AEffect) == 192 && offsetof (AEffect, uniqueID) == 112);
+static_assert (offsetof (AEffect, processDoubleReplacing) == 128);
+static_assert (sizeof (VstPinProperties) == 128 && offsetof (VstPinProperties, shortLabel) == 72);
+static_assert (kVstPinIsActive == 1 && kVstPinIsStereo == 2 && kVstPinUseSpeaker == 4);
+static_assert (sizeof (VstTimeInfo) == 88 && offsetof (VstTimeInfo, smpteOffset) == 72);
+static_assert (offsetof (VstTimeInfo, smpteFrameRate) == 76 && offsetof (VstTimeInfo, flags) == 84);
+static_assert (sizeof (VstSpeakerProperties) == 112 && offsetof (VstSpeakerArrangement, speakers) == 8);
 
 TEST (PluginIdentity, BothPluginsPresentThemselvesToTheHost)
 {
@@ -39,18 +49,20 @@ TEST (PluginIdentity, BothPluginsPresentThemselvesToTheHost)
         EXPECT_TRUE (fx.flags & effFlagsNoSoundInStop);
         EXPECT_FALSE (fx.flags & effFlagsIsSynth);
 
-        // Hosts built on the original interface pass a larger record (it ends in reserved bytes) and
-        // JUCE writes one byte past the short label; give it that room.
-        struct
+        // Each pin is active and described by its speaker; the left one of a pair is marked stereo.
+        for (const auto& [opcode, bus] : { std::pair { effGetInputProperties, "Input " },
+                                           std::pair { effGetOutputProperties, "Output " } })
         {
-            VstPinProperties pin;
-            char reserved[48];
-        } padded {};
-        auto& pin = padded.pin;
-        ASSERT_EQ (plugin.dispatch (effGetInputProperties, 0, 0, &pin), 1);
-        EXPECT_EQ (std::string (pin.label).rfind ("Input ", 0), 0u) << pin.label; // the bus name, then the channel
-        ASSERT_EQ (plugin.dispatch (effGetOutputProperties, 0, 0, &pin), 1);
-        EXPECT_EQ (std::string (pin.label).rfind ("Output ", 0), 0u) << pin.label;
+            for (int channel : { 0, 1 })
+            {
+                VstPinProperties pin {};
+                ASSERT_EQ (plugin.dispatch (opcode, channel, 0, &pin), 1);
+                EXPECT_EQ (std::string (pin.label).rfind (bus, 0), 0u) << pin.label; // the bus name, then the channel
+                EXPECT_EQ (pin.flags, kVstPinIsActive | kVstPinUseSpeaker | (channel == 0 ? kVstPinIsStereo : 0))
+                    << pin.label;
+                EXPECT_EQ (pin.arrangementType, kSpeakerArrStereo) << pin.label;
+            }
+        }
     }
 }
 

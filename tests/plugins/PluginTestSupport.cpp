@@ -1,11 +1,19 @@
 #include "PluginTestSupport.h"
 
+#include "Render.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <sys/wait.h>
 
 namespace PluginTests
@@ -38,6 +46,60 @@ std::string pluginPath (const PluginBuild& build)
 std::string fixturePath (const std::string& file)
 {
     return std::string (TARVO_FIXTURE_DIR) + "/" + file;
+}
+
+void setText (TarvoHost::HostedPlugin& plugin, const std::string& name, const std::string& text)
+{
+    const int index = plugin.findParameter (name);
+    ASSERT_GE (index, 0) << name;
+    ASSERT_TRUE (plugin.setParameterFromText (index, text)) << name << " = " << text;
+}
+
+double rmsDb (const std::vector<float>& samples, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += (double) samples[i] * samples[i];
+    return 10.0 * std::log10 (sum / (double) (to - from));
+}
+
+std::string writeStateWithTheme (const PluginBuild& build, const std::string& theme)
+{
+    const auto file = ::testing::TempDir() + build.label + "-" + theme + ".chunk";
+    const auto xml = "<" + std::string (build.stateType) + " version=\"" + std::to_string (build.versionCode)
+                     + "\" plugin_size=\"1.0\" plugin_theme=\"" + theme + "\"/>";
+    TarvoHost::writeBytes (file, chunkFromXml (xml));
+    return file;
+}
+
+std::vector<std::string> threadsOfThisProcess()
+{
+    std::vector<std::string> names;
+
+    for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (task.path() / "comm");
+        std::string name;
+        std::getline (comm, name);
+        names.push_back (name);
+    }
+
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> threadsAfterTheyWindDown (const std::vector<std::string>& before)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (1);
+    auto threads = threadsOfThisProcess();
+
+    while (threads != before && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        threads = threadsOfThisProcess();
+    }
+
+    return threads;
 }
 
 CommandResult runHost (const std::string& arguments, const std::string& prefix)

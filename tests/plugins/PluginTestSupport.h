@@ -31,6 +31,23 @@ struct CommandResult
     std::string output; // standard output and error together
 };
 
+// Sets a parameter, found by name, from its display text; fails the test when either is refused.
+void setText (TarvoHost::HostedPlugin& plugin, const std::string& name, const std::string& text);
+
+// The RMS level of samples [from, to) in dB.
+double rmsDb (const std::vector<float>& samples, size_t from, size_t to);
+
+// Writes a state chunk of the plug-in with defaults and the given theme to a temporary file; returns
+// its path.
+std::string writeStateWithTheme (const PluginBuild& build, const std::string& theme);
+
+// The names of this process's threads, sorted.
+std::vector<std::string> threadsOfThisProcess();
+
+// The threads once those started since `before` have ended (a thread that has been stopped can take a
+// moment to leave the process); gives up after a second.
+std::vector<std::string> threadsAfterTheyWindDown (const std::vector<std::string>& before);
+
 // Runs our host program with the given arguments (already quoted as needed), behind a command such
 // as "env -u DISPLAY" when one is given.
 CommandResult runHost (const std::string& arguments, const std::string& prefix = {});

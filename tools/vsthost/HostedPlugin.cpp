@@ -166,6 +166,16 @@ bool HostedPlugin::canDo (const std::string& what)
     return dispatch (effCanDo, 0, 0, const_cast<char*> (what.c_str())) > 0;
 }
 
+bool HostedPlugin::setBypass (bool shouldBypass)
+{
+    return dispatch (effSetBypass, 0, shouldBypass ? 1 : 0) != 0;
+}
+
+int HostedPlugin::tailSamples()
+{
+    return static_cast<int> (dispatch (effGetTailSize));
+}
+
 //==============================================================================
 void HostedPlugin::suspend()
 {

@@ -68,6 +68,11 @@ public:
     std::string uniqueIdText() const;
     bool canDo (const std::string& what);
 
+    // The host's own bypass request (effSetBypass); true when the plug-in takes it.
+    bool setBypass (bool shouldBypass);
+    // effGetTailSize: how many samples the plug-in still sounds after its input stops.
+    int tailSamples();
+
     // Audio set-up: stops processing, applies the layout and rate, and resumes.
     void prepare (double sampleRate, int blockSize, int numChannels = 2);
     void suspend();

@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Both plug-ins in a real DAW: Ardour 7's Lua session host (ardour7-lua, "None (Dummy)" backend, no
+# screen, no sound card) runs each of them in a headless session many times over
+# (tests/ardour/session.lua): a stereo track with Ardour's sine generator into the plug-in, some
+# parameters set by name, an automation ramp on one of them, a 32-bit float export and a save; then
+# the session loaded again (with Ardour's own copy of the parameter values spoilt, so that only the
+# plug-in's state chunk can bring them back) and exported again. It checks that every export is
+# finite and not silent, that the ramp changes the level as far as our own host says it should, that
+# the reloaded session has every parameter back and exports what the first did, and that the host
+# process exits cleanly every time.
+#
+# Ardour 7.3 itself aborts in about one in five of the runs that export, also with no plug-in in the
+# session at all (a race in its export code, see README.md). Such a run, a process killed by a
+# signal, is run again, up to TARVO_ARDOUR_RETRIES times; a failed check never is. With
+# TARVO_ARDOUR_SANITIZER=address or thread the plug-ins of TARVO_BUILD_DIR (built with that
+# sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
+#
+# Installs Ardour when it is missing (it is large, so only this script pulls it in) and builds the
+# plug-ins when they are missing. TARVO_ARDOUR_RUNS sets the number of runs per plug-in (20),
+# TARVO_ARDOUR_PLUGINS which plug-ins to check ("bus vocal").
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TARVO_BUILD_DIR:-$root/build}"
+runs="${TARVO_ARDOUR_RUNS:-20}"
+retries="${TARVO_ARDOUR_RETRIES:-10}"
+sanitizer="${TARVO_ARDOUR_SANITIZER:-}"
+plugins="${TARVO_ARDOUR_PLUGINS:-bus vocal}"
+rates=(44100 48000 96000)
+started=$SECONDS
+
+"$root/scripts/install-missing.sh" ardour
+
+host="$build/bin/tarvo-vsthost"
+if [ ! -x "$host" ] || [ ! -f "$build/plugins/tarvo_bus.so" ] || [ ! -f "$build/plugins/tarvo_zolva.so" ]; then
+    "$root/scripts/setup.sh"
+    TARVO_BUILD_DIR="$build" "$root/scripts/build.sh"
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tarvo-ardour.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# Ardour's settings, plug-in cache and export presets live in the work folder, not in the user's.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+export LXVST_PATH="$build/plugins"
+mkdir -p "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$HOME"
+cp "$root/tests/ardour/export/"* "$XDG_CONFIG_HOME/ardour7/export/"
+preset="6c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d5e"
+
+# What ardour7-lua sets up before it starts the Lua host, for the scanner and the preloaded runs.
+export LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+export ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7 ARDOUR_DLL_PATH=/usr/lib/ardour7
+export VAMP_PATH=/usr/lib/ardour7/vamp
+
+preload=""
+case "$sanitizer" in
+    "") ;;
+    address | thread)
+        # glibc's message-catalogue lock is left unbalanced before main when a sanitizer runtime is
+        # preloaded, and Ardour's first bindtextdomain would wait for ever; the checks need no
+        # translations, so a small library takes those calls.
+        cc -shared -fPIC -O2 -o "$work/no-catalogues.so" "$root/tests/ardour/no-catalogues.c"
+        runtime="lib${sanitizer:0:1}san.so"
+        preload="$(cc -print-file-name="$runtime") $work/no-catalogues.so"
+        export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:alloc_dealloc_mismatch=0:new_delete_type_mismatch=0"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+        # Ardour has data races of its own (its MIDNAM loader, its export start); ThreadSanitizer
+        # reports go to files, and only those that pass through a plug-in count (below).
+        export TSAN_OPTIONS="halt_on_error=0:exitcode=0:report_signal_unsafe=0:ignore_noninstrumented_modules=1:log_path=$work/tsan"
+        retries=0
+        ;;
+    *)
+        echo "ardour-check: TARVO_ARDOUR_SANITIZER is address or thread" >&2
+        exit 2
+        ;;
+esac
+
+lua_host() {
+    LD_PRELOAD="$preload" timeout 300 /usr/lib/ardour7/luasession "$@"
+}
+
+# Normalised values for display texts, as the plug-in itself reads them: NAME=VALUE per line.
+normalised() {
+    local so="$1"
+    shift
+    local arguments=()
+    for setting in "$@"; do
+        arguments+=(--set-text "$setting")
+    done
+    "$host" info "$so" "${arguments[@]}" 2>> "$work/host.log" | awk -v wanted="$(printf '%s\n' "${@%%=*}")" '
+        BEGIN { n = split (wanted, names, "\n"); for (i = 1; i <= n; ++i) want[names[i]] = 1 }
+        /^ +[0-9]+  / {
+            name = substr ($0, 8, 34); sub (/ +$/, "", name)
+            line = $0; sub (/ *\(not automatable\)$/, "", line)
+            count = split (line, fields, " ")
+            if (name in want) print name "=" fields[count]
+        }'
+}
+
+failures=0
+crashes=0
+ardour_races=0
+
+# ThreadSanitizer's reports of the last process that have a frame in one of our plug-ins.
+plugin_race_reported() {
+    local label="$1" reports=("$work"/tsan.*)
+    [ -e "${reports[0]}" ] || return 1
+
+    local ours
+    ours="$(awk '/^WARNING: ThreadSanitizer/ { block = ""; inside = 1 }
+                inside { block = block $0 "\n" }
+                /^==================$/ && inside { if (block ~ /tarvo_(bus|zolva)\.so/) printf "%s", block; inside = 0 }' \
+        "${reports[@]}")"
+    ardour_races=$((ardour_races + $(cat "${reports[@]}" | grep -c '^WARNING: ThreadSanitizer')))
+    rm -f "${reports[@]}"
+
+    if [ -n "$ours" ]; then
+        echo "  $label: ThreadSanitizer reports a race in the plug-in:"
+        printf '%b' "$ours" | head -n 60 | sed 's/^/    /'
+        return 0
+    fi
+    return 1
+}
+
+# Runs one Lua session step; a process killed by a signal is Ardour's own crash (see above) and is
+# run again, a failed check is not.
+session_step() {
+    local label="$1" log="$2"
+    shift 2
+    local attempt=0 status
+
+    while :; do
+        status=0
+        lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
+
+        if plugin_race_reported "$label"; then
+            return 1
+        fi
+
+        if [ $status -eq 0 ] && grep -q "^session ok" "$log"; then
+            return 0
+        fi
+
+        if [ $status -ge 128 ] && [ $attempt -lt "$retries" ]; then
+            attempt=$((attempt + 1))
+            crashes=$((crashes + 1))
+            echo "  $label: Ardour killed by signal $((status - 128)) ($(grep -v '^\[\|ardour-check.sh: line' "$log" | tail -n 1)); running it again"
+            if [ "${1#mode=}" = "create" ]; then
+                rm -rf "${2#session=}"
+            fi
+            continue
+        fi
+
+        echo "  $label: FAILED (exit status $status)"
+        grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$log" | tail -n 15 | sed 's/^/    /'
+        return 1
+    done
+}
+
+check_plugin() {
+    local so="$1" name="$2" ramp="$3" from="$4" to="$5" nominal="$6"
+    shift 6
+    local settings=("$@")
+    local label
+    label="$(basename "$so" .so)"
+
+    # A session loads only plug-ins that the scanner has put into Ardour's cache, keyed by their path.
+    local status=0
+    LD_PRELOAD="$preload" timeout 60 /usr/lib/ardour7/ardour-vst-scanner -f -q "$so" > "$work/$label-scan.log" 2>&1 \
+        || status=$?
+    if ! grep -qsF "binary=\"$so\"" "$XDG_CACHE_HOME"/ardour7/vst/*.v2i; then
+        echo "$label: ardour-vst-scanner did not take the plug-in (exit status $status)"
+        tail -n 15 "$work/$label-scan.log" | sed 's/^/    /'
+        failures=$((failures + 1))
+        return
+    elif [ $status -ne 0 ] && [ -z "$sanitizer" ]; then
+        # (With a sanitizer runtime preloaded the scanner writes its cache and then waits for ever in
+        # an exit handler, on glibc's locale lock; the cache is what counts.)
+        echo "$label: ardour-vst-scanner exited with status $status"
+        failures=$((failures + 1))
+        return
+    fi
+
+    mapfile -t set < <(normalised "$so" "${settings[@]}")
+    local start end
+    start="$(normalised "$so" "$ramp=$from")"
+    end="$(normalised "$so" "$ramp=$to")"
+    if [ ${#set[@]} -ne ${#settings[@]} ] || [ -z "$start" ] || [ -z "$end" ]; then
+        echo "$label: the host did not read back every setting"
+        failures=$((failures + 1))
+        return
+    fi
+
+    # Our own host renders the sine with the same values at both ends of the ramp, at each rate: the
+    # level change that Ardour's export must show.
+    local host_settings=() set_arguments=()
+    for s in "${set[@]}"; do
+        host_settings+=(--set "$s")
+        set_arguments+=("set=$s")
+    done
+    for rate in "${rates[@]}"; do
+        for end_point in "$start" "$end"; do
+            "$host" render "$so" --signal sine:1000:-30 --seconds 2 --rate "$rate" "${host_settings[@]}" \
+                --set "$end_point" --out "$work/$label-$rate-${end_point#*=}.wav" >> "$work/host.log" 2>&1
+        done
+    done
+
+    local passed=0
+    for run in $(seq 1 "$runs"); do
+        local rate="${rates[$(((run - 1) % ${#rates[@]}))]}"
+        local session="$work/sessions/$label-$run" out="$work/exports/$label-$run"
+        mkdir -p "$out" "$work/sessions"
+        local common=(session="$session" name=check plugin="$name" rate="$rate" sine=1000:-30 preset="$preset"
+            out="$out" ramp="$ramp=${start#*=}:${end#*=}"
+            reference="$work/$label-$rate-${start#*=}.wav,$work/$label-$rate-${end#*=}.wav"
+            ${nominal:+nominal=$nominal})
+
+        session_step "$label run $run ($rate Hz) create" "$work/$label-$run-create.log" \
+            mode=create "${common[@]}" "${set_arguments[@]}" || { failures=$((failures + 1)); continue; }
+
+        # Ardour keeps its own copy of every parameter value beside the plug-in's chunk and sets those
+        # first; move each one to the far end of its range, so that only the chunk can restore them.
+        # The bypass pair is not in the chunk: Ardour restores that itself, as it does its own controls
+        # ("Plugin Enable", numbered far past the plug-in's parameters).
+        awk '/<lxvst /{ inside = 1 }
+            inside && /<Controllable / && !/name="(Momentary )?Bypass"/ && match ($0, /parameter="[0-9]+"/) \
+                && substr ($0, RSTART + 11, RLENGTH - 12) + 0 < 65536 && match ($0, /value="[^"]*"/) {
+                value = substr ($0, RSTART + 7, RLENGTH - 8) + 0
+                $0 = substr ($0, 1, RSTART - 1) "value=\"" (value < 0.5 ? 1 : 0) "\"" substr ($0, RSTART + RLENGTH)
+            }
+            /<\/Processor>/{ inside = 0 }
+            { print }' "$session/check.ardour" > "$session/spoilt.ardour"
+        mv "$session/spoilt.ardour" "$session/check.ardour"
+
+        session_step "$label run $run ($rate Hz) reload" "$work/$label-$run-reload.log" \
+            mode=reload "${common[@]}" || { failures=$((failures + 1)); continue; }
+
+        echo "  $label run $run ($rate Hz): $(grep -m 1 '^levels' "$work/$label-$run-create.log")"
+        passed=$((passed + 1))
+        rm -rf "$session" "$out"
+    done
+
+    echo "$label: $passed of $runs runs passed"
+}
+
+# With every dynamic module off, "Output Trim" from 0 to +12 dB raises the level by exactly 12 dB.
+[[ " $plugins " != *" bus "* ]] || check_plugin "$build/plugins/tarvo_bus.so" "Tarvo Bus" "Output Trim" "0 dB" "12 dB" 12 \
+    "Limiter In=Off" "Input Drive In=Off" "Compressor In=Off" "Equalizer In=Off" \
+    "Compressor Threshold=-20 dB" "Compressor Ratio=4" "EQ Hi Band Gain=3 dB" "EQ Pre Comp=On"
+
+# A -30 dBFS sine stays under the leveler's threshold; the low-pass filter closes from 18.5 kHz to
+# 509 Hz over the 1 kHz tone, by as much as our host says.
+[[ " $plugins " != *" vocal "* ]] || check_plugin "$build/plugins/tarvo_zolva.so" "Tarvo Zolvanic" \
+    "Low-Pass Filter Frequency" "18476Hz" "509.2Hz" "" \
+    "Voice Intensity=-3" "High-Pass Filter Frequency=75.1Hz" "High-Pass Filter Bump=On" "Bright Boost=On"
+
+echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes run again, $failures failures"
+if [ "$sanitizer" = thread ]; then
+    echo "ardour-check: $ardour_races ThreadSanitizer reports with no plug-in frame (Ardour's own)"
+fi
+[ $failures -eq 0 ]
