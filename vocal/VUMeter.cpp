@@ -1,7 +1,9 @@
 #include "VUMeter.h"
 
+#include "framework/lookandfeel/DrawingHelpers.h"
 #include "framework/resources/Resources.h"
 #include "framework/widgets/Levels.h"
+#include "framework/widgets/VUMeter.h"
 
 #include <cmath>
 
@@ -26,25 +28,6 @@ juce::Colour rgba (float r, float g, float b, float a)
     return juce::Colour::fromFloatRGBA (r, g, b, a);
 }
 
-juce::Path roundedBounds (juce::Rectangle<float> area)
-{
-    juce::Path p;
-    p.addRoundedRectangle (area, corner);
-    return p;
-}
-
-// The needle (or one of its shadow and highlight layers), drawn along the pivot's downward axis and
-// turned by the needle's angle: from `offset` beside the axis at radius 0.1 h to the axis at `tip`.
-void drawNeedleLayer (juce::Graphics& g, juce::Colour colour, juce::Point<float> pivot, float angle,
-                      float height, float offset, float tip, float thickness)
-{
-    juce::Line<float> line (pivot.x + offset, pivot.y + 0.1f * height, pivot.x, pivot.y + tip * height);
-    juce::Path path;
-    path.addLineSegment (line, thickness);
-    path.applyTransform (juce::AffineTransform::rotation (angle, pivot.x, pivot.y));
-    g.setColour (colour);
-    g.fillPath (path);
-}
 } // namespace
 
 VUMeter::VUMeter() = default;
@@ -83,7 +66,7 @@ void VUMeter::drawFace()
     const auto bounds = getLocalBounds().toFloat();
     const auto x = bounds.getX(), y = bounds.getY(), wf = bounds.getWidth(), hf = bounds.getHeight();
     const int cx = w / 2;
-    const auto face = roundedBounds (bounds);
+    const auto face = Tessark::Drawing::roundedPath (bounds, corner);
 
     for (const auto colour :
          {juce::Colours::white, juce::Colours::black.withAlpha (0.3f), rgba (0.68f, 0.66f, 0.48f, 0.7f)})
@@ -122,8 +105,9 @@ void VUMeter::drawFace()
 
     for (const auto angle : {scaleStart, angleOf (yellowFrom), angleOf (redFrom), scaleEnd})
     {
-        const auto direction = juce::Point<float> (std::sin (angle), -std::cos (angle));
-        g.drawLine ({pivot + direction * (0.85f * hf), pivot + direction * hf}, 1.0f);
+        g.drawLine ({Tessark::Drawing::pointOnCircle (pivot, 0.85f * hf, angle),
+                     Tessark::Drawing::pointOnCircle (pivot, hf, angle)},
+                    1.0f);
     }
 
     const auto font = Tessark::Fonts::get (Tessark::Fonts::metropolisMedium, labelHeight);
@@ -175,7 +159,7 @@ void VUMeter::drawFace()
     const auto warm = rgba (0.9f, 0.7f, 0.5f, 0.8f);
     juce::ColourGradient glow (warm, wf * 0.5f, hf, warm.withAlpha (0.0f), wf * 0.5f, 0.65f * hf, true);
     glow.addColour (0.4, warm.withAlpha (0.5f));
-    shade (glow, roundedBounds ({x, y, wf, std::max (hf - 4.0f, 0.0f)}));
+    shade (glow, Tessark::Drawing::roundedPath ({x, y, wf, std::max (hf - 4.0f, 0.0f)}, corner));
 }
 
 void VUMeter::paint (juce::Graphics& g)
@@ -185,32 +169,5 @@ void VUMeter::paint (juce::Graphics& g)
 
     const auto bounds = getLocalBounds().toFloat();
     g.drawImage (faceImage, bounds, juce::RectanglePlacement::stretchToFit);
-
-    const float w = bounds.getWidth(), h = bounds.getHeight();
-    const float angle =
-        0.75f * juce::MathConstants<float>::pi + needlePosition * juce::MathConstants<float>::halfPi;
-
-    drawNeedleLayer (g, juce::Colours::black.withAlpha (0.2f), {w * 0.5f, 1.2f * h + 3.0f}, angle, h, 1.0f,
-                     0.93f, 3.0f);
-    drawNeedleLayer (g, juce::Colours::black, {w * 0.5f, 1.2f * h}, angle, h, 0.0f, 0.95f, 1.0f);
-
-    // The lamp brightens with the level; glass over it all.
-    const float k = needlePosition / 3.0f + 0.1f;
-    const auto warm = rgba (0.9f, 0.7f, 0.5f, k);
-    juce::ColourGradient glow (warm, w * 0.5f, h, warm.withAlpha (0.0f), w * 0.5f, h - 0.55f * h, true);
-    glow.addColour (0.4, warm.withAlpha (0.9f * k));
-    g.setGradientFill (glow);
-    g.fillRect (juce::Rectangle<float> (4.0f, 3.0f, w - 8.0f, h - 7.0f));
-
-    juce::ColourGradient glass (juce::Colours::white.withAlpha (0.6f), bounds.getCentreX(), bounds.getY(),
-                                juce::Colours::white.withAlpha (0.0f), bounds.getCentreX(),
-                                bounds.getY() + h * 0.5f, false);
-    glass.addColour (0.15, juce::Colours::white.withAlpha (0.3f));
-    glass.addColour (0.35, juce::Colours::white.withAlpha (0.1f));
-    g.setGradientFill (glass);
-    g.fillRoundedRectangle (bounds.getX() + 3.0f, bounds.getY() + 3.0f, std::max (w - 6.0f, 0.0f),
-                            std::max (h - 6.0f, 0.0f), corner);
-
-    drawNeedleLayer (g, juce::Colours::white.withAlpha (0.15f), {w * 0.5f, 1.2f * h - 1.5f}, angle, h, 0.0f,
-                     0.95f, 1.0f);
+    Tessark::VUMeter::paintNeedle (g, bounds, needlePosition);
 }

@@ -1,5 +1,6 @@
 #include "framework/widgets/VUMeter.h"
 
+#include "framework/lookandfeel/DrawingHelpers.h"
 #include "framework/resources/Resources.h"
 #include "framework/widgets/Levels.h"
 
@@ -24,17 +25,10 @@ constexpr float needleBase = 0.1f, needleTip = 0.95f, shadowTip = 0.93f;
 
 const Colour warmth = Colour::fromFloatRGBA (0.9f, 0.7f, 0.5f, 1.0f);
 
-juce::Path roundedRectangle (juce::Rectangle<float> r)
-{
-    juce::Path p;
-    p.addRoundedRectangle (r, corner);
-    return p;
-}
-
 void fillRounded (juce::Graphics& g, juce::Rectangle<float> r, const ColourGradient& gradient)
 {
     g.setGradientFill (gradient);
-    g.fillPath (roundedRectangle (r));
+    g.fillPath (Drawing::roundedPath (r, corner));
 }
 
 ColourGradient linear (Colour from, juce::Point<float> a, Colour to, juce::Point<float> b)
@@ -50,11 +44,6 @@ void drawNeedle (juce::Graphics& g, juce::Point<float> pivot, float angle, float
     const auto turn = juce::AffineTransform::rotation (angle, pivot.x, pivot.y);
     const juce::Point<float> base (pivot.x + baseOffset, pivot.y + from), tip (pivot.x, pivot.y + to);
     g.drawLine ({base.transformedBy (turn), tip.transformedBy (turn)}, thickness);
-}
-
-juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle)
-{
-    return {centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle)};
 }
 } // namespace
 
@@ -151,7 +140,9 @@ void VUMeter::renderFace()
         const float angle = angleOf (range.convertTo0to1 (decibels));
 
         g.setColour (juce::Colours::black.withAlpha (0.6f));
-        g.drawLine ({onCircle (pivot, tickInner * h, angle), onCircle (pivot, tickOuter * h, angle)}, 1.0f);
+        g.drawLine ({Drawing::pointOnCircle (pivot, tickInner * h, angle),
+                    Drawing::pointOnCircle (pivot, tickOuter * h, angle)},
+                   1.0f);
 
         const float textWidth = font.getStringWidthFloat (marker->name);
         juce::Graphics::ScopedSaveState state (g);
@@ -203,12 +194,16 @@ void VUMeter::paint (juce::Graphics& g)
         renderFace();
 
     const auto bounds = getLocalBounds().toFloat();
+    g.drawImage (face, bounds, juce::RectanglePlacement::stretchToFit);
+    paintNeedle (g, bounds, needle);
+}
+
+void VUMeter::paintNeedle (juce::Graphics& g, juce::Rectangle<float> bounds, float proportion)
+{
     const float x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
-    const float v = needle;
+    const float v = proportion;
     const float angle = 0.75f * juce::MathConstants<float>::pi + v * juce::MathConstants<float>::halfPi;
     const juce::Point<float> pivot (w * 0.5f, pivotDrop * h);
-
-    g.drawImage (face, bounds, juce::RectanglePlacement::stretchToFit);
 
     g.setColour (juce::Colours::black.withAlpha (0.2f));
     drawNeedle (g, pivot.translated (0.0f, 3.0f), angle, needleBase * h, shadowTip * h, 1.0f, 3.0f);

@@ -35,6 +35,10 @@ public:
     // count them, from -45 degrees at 0 to +45 degrees at 1 (as 315 to 405 degrees).
     static float angleOf (float proportion) noexcept;
 
+    // What every paint draws over a dial in the bounds: the needle at the scale's proportion with
+    // its shadow and highlight, the lamp's glow, and the glass.
+    static void paintNeedle (juce::Graphics&, juce::Rectangle<float> bounds, float proportion);
+
     void paint (juce::Graphics&) override;
 
 private:
