@@ -642,7 +642,7 @@ bool DFTMeterDisplay::useProgram (int type)
     {
         program.reset();
         program =
-            AnalyserGL::buildProgram (vertexShader, juce::String (fragmentHeader) + fragmentBody (type));
+            RenderView::buildProgram (vertexShader, juce::String (fragmentHeader) + fragmentBody (type));
 
         if (program == nullptr)
             return false;

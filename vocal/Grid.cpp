@@ -2,6 +2,8 @@
 
 #include "AnalyserGL.h"
 
+#include "framework/editor/RenderView.h"
+
 namespace Tessark
 {
 
@@ -255,7 +257,7 @@ void Grid::newOpenGLContextCreated()
         glEnableVertexAttribArray (location);
     }
 
-    program = AnalyserGL::buildProgram (vertexShader, fragmentShader);
+    program = RenderView::buildProgram (vertexShader, fragmentShader);
 
     glBindBuffer (GL_ARRAY_BUFFER, 0);
     glBindVertexArray (0);

@@ -146,10 +146,19 @@ void RenderView::newOpenGLContextCreated()
 
     createViewQuad (vertexArray, vertexBuffer);
 
-    shader = std::make_unique<juce::OpenGLShaderProgram> (*juce::OpenGLContext::getCurrentContext());
+    shader = buildProgram (vertexShader, fragmentShader);
+}
 
-    if (! (shader->addVertexShader (vertexShader) && shader->addFragmentShader (fragmentShader) && shader->link()))
-        shader.reset();
+std::unique_ptr<juce::OpenGLShaderProgram> RenderView::buildProgram (const juce::String& vertexShaderSource,
+                                                                     const juce::String& fragmentShaderSource)
+{
+    auto program = std::make_unique<juce::OpenGLShaderProgram> (*juce::OpenGLContext::getCurrentContext());
+
+    if (program->addVertexShader (vertexShaderSource) && program->addFragmentShader (fragmentShaderSource)
+        && program->link())
+        return program;
+
+    return nullptr;
 }
 
 void RenderView::createViewQuad (juce::uint32& quadArray, juce::uint32& quadBuffer)

@@ -42,6 +42,9 @@ public:
     // The five-vertex fan that covers the whole viewport, as vertex attribute 0 (two floats) of a new
     // vertex array, for renderers that fill their view. Returns with both unbound.
     static void createViewQuad (juce::uint32& vertexArray, juce::uint32& vertexBuffer);
+    // A linked program for the current context, or null when a shader does not compile or link.
+    static std::unique_ptr<juce::OpenGLShaderProgram> buildProgram (const juce::String& vertexShader,
+                                                                    const juce::String& fragmentShader);
 
     // Render thread only.
     const std::vector<juce::OpenGLRenderer*>& getRenderers() const noexcept { return renderers; }
