@@ -32,6 +32,20 @@ juce::Path iconPath (Tessark::ResourceRecord record)
 
     return {};
 }
+
+// The band-shape outlines, read from their SVG documents once rather than at every paint.
+struct BandIcons
+{
+    const juce::Path bell = iconPath (Tessark::BusResources::bell());
+    const juce::Path highShelf = iconPath (Tessark::BusResources::highShelf());
+    const juce::Path lowShelf = iconPath (Tessark::BusResources::lowShelf());
+};
+
+const BandIcons& bandIcons()
+{
+    static const BandIcons icons;
+    return icons;
+}
 } // namespace
 
 EqualizerView::EqualizerView (PluginProcessor& p)
@@ -102,18 +116,20 @@ void EqualizerView::paint (juce::Graphics& g)
                                        iconSize, iconSize);
     };
 
-    const std::pair<Tessark::ResourceRecord, const juce::Component*> icons[] = {
-        {Tessark::BusResources::bell(), &midGainKnob},
-        {Tessark::BusResources::highShelf(), &hiGainKnob},
-        {Tessark::BusResources::lowShelf(), &lowGainKnob},
+    const auto& shapes = bandIcons();
+    const std::pair<const juce::Path*, const juce::Component*> icons[] = {
+        {&shapes.bell, &midGainKnob},
+        {&shapes.highShelf, &hiGainKnob},
+        {&shapes.lowShelf, &lowGainKnob},
     };
 
     g.setColour (widgetColour);
 
-    for (const auto& [record, knob] : icons)
+    for (const auto& [icon, knob] : icons)
     {
-        auto path = iconPath (record);
-        path.scaleToFit (iconSquare (*knob).getX(), iconSquare (*knob).getY(), iconSize, iconSize, true);
+        auto path = *icon;
+        const auto square = iconSquare (*knob);
+        path.scaleToFit (square.getX(), square.getY(), iconSize, iconSize, true);
         g.fillPath (path);
     }
 
