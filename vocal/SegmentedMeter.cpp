@@ -22,14 +22,6 @@ void MeterSegment::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-SegmentedMeter::SegmentedMeter() = default;
-
-SegmentedMeter::~SegmentedMeter()
-{
-    for (int i = segments.size(); --i >= 0;)
-        segments.remove (i);
-}
-
 void SegmentedMeter::addSegment (int index, const juce::String& label, float thresholdDb)
 {
     auto* segment = segments.insert (index, new MeterSegment (index, label, thresholdDb));

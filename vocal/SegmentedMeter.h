@@ -26,8 +26,7 @@ private:
 class SegmentedMeter : public Tessark::Meter
 {
 public:
-    SegmentedMeter();
-    ~SegmentedMeter() override;
+    SegmentedMeter() = default;
 
     // An index past the end appends. The lamps are laid out at the next resize.
     void addSegment (int index, const juce::String& label, float thresholdDb);
