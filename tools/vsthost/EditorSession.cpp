@@ -1,6 +1,5 @@
 #include "EditorSession.h"
 
-#include "Render.h"
 #include "Signals.h"
 
 #include <chrono>
@@ -66,14 +65,21 @@ Player::Player (HostedPlugin& plugin, const std::string& signal, int blockSize)
     const auto blockTime = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
         std::chrono::duration<double> (blockSize / rate));
 
-    // A generated signal of its own length ("program"), or one block of a steady one, looped.
-    auto source = makeSignal (signal, rate, blockSize / rate, plugin.numChannels());
+    // A generated signal of its own length ("program"), or a second of a steady one, looped: a whole
+    // number of cycles of any tone in whole hertz, so the loop has no seam.
+    constexpr double loopSeconds = 1.0;
+    auto source = makeSignal (signal, rate, loopSeconds, plugin.numChannels());
 
     thread = std::thread (
         [this, &plugin, source = std::move (source), blockSize, blockTime]
         {
             const size_t length = source.empty() ? 0 : source[0].size();
             std::vector<std::vector<float>> block (source.size(), std::vector<float> ((size_t) blockSize));
+            std::vector<float*> pointers;
+
+            for (auto& channel : block)
+                pointers.push_back (channel.data());
+
             size_t position = 0;
             auto next = std::chrono::steady_clock::now();
 
@@ -83,7 +89,7 @@ Player::Player (HostedPlugin& plugin, const std::string& signal, int blockSize)
                     for (size_t i = 0; i < block[c].size(); ++i)
                         block[c][i] = source[c][(position + i) % length];
 
-                renderInBlocks (plugin, block, blockSize);
+                plugin.process (pointers, blockSize);
                 position = (position + (size_t) blockSize) % length;
                 ++blocks;
                 next += blockTime;

@@ -5,13 +5,11 @@
 #include "Render.h"
 #include "Signals.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <map>
-#include <thread>
 
 using namespace TarvoHost;
 
