@@ -7,6 +7,7 @@
 #include "EditorWindow.h"
 #include "HostedPlugin.h"
 #include "Signals.h"
+#include "StateChunk.h"
 
 #include <juce_core/juce_core.h>
 
@@ -74,17 +75,17 @@ void runVocalWithEditor (benchmark::State& state, bool analysing)
     TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/tarvo_zolva.so");
     plugin.prepare (kRate, kBlock);
 
-    auto chunk = plugin.getChunk();
-    auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (chunk.data() + 8),
-                                                       static_cast<int> (chunk.size()) - 9));
+    auto xml = juce::parseXML (juce::String (TarvoHost::chunkXml (plugin.getChunk())));
+
+    if (xml == nullptr)
+    {
+        state.SkipWithError ("the plug-in's state is not a chunk of XML");
+        return;
+    }
+
     xml->createNewChildElement ("RTA_IN")->setAttribute ("value", analysing ? 1 : 0);
     const auto text = xml->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
-    std::vector<std::uint8_t> saved{'V', 'C', '2', '!'}; // the wrapper's magic, the length, the text, a zero
-    for (int shift = 0; shift < 32; shift += 8)
-        saved.push_back (static_cast<std::uint8_t> ((text.size() >> shift) & 0xff));
-    saved.insert (saved.end(), text.begin(), text.end());
-    saved.push_back (0);
-    plugin.setChunk (saved);
+    plugin.setChunk (TarvoHost::chunkFromXml (text));
 
     std::atomic<bool> open{false}, tried{false}, running{true};
     std::thread ui ([&]
