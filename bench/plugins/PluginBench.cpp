@@ -4,7 +4,7 @@
 // plug-in's analysers stay idle, as they do without its editor, except in vocal_analysers_*: there
 // the editor is open in a window (an X display is needed; xvfb-run is enough), with the analyser
 // switch on or off, and only the audio thread's CPU time counts, since the editor draws meanwhile.
-#include "EditorWindow.h"
+#include "EditorSession.h"
 #include "HostedPlugin.h"
 #include "Signals.h"
 #include "StateChunk.h"
@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kAudioSecondsPerBlock = kBlock / kRate;
+// How long the editor's thread runs the host's side between looks at whether to stop.
+constexpr int kUiSliceMs = 20;
 
 using Settings = std::vector<std::pair<const char*, const char*>>;
 
@@ -90,20 +93,19 @@ void runVocalWithEditor (benchmark::State& state, bool analysing)
     std::atomic<bool> open{false}, tried{false}, running{true};
     std::thread ui ([&]
                     {
-                        int width = 0, height = 0;
-                        plugin.editorRect (width, height);
-                        TarvoHost::EditorWindow window (width, height, "bench");
-                        open = plugin.openEditor (window.handle());
-                        tried = true;
-
-                        while (running)
+                        try
                         {
-                            window.pump();
-                            plugin.idleEditor();
-                            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                        }
+                            TarvoHost::EditorSession session (plugin);
+                            open = session.isOpen();
+                            tried = true;
 
-                        plugin.closeEditor();
+                            while (running)
+                                session.run (kUiSliceMs);
+                        }
+                        catch (const std::exception&)
+                        {
+                            tried = true;
+                        }
                     });
 
     while (!tried)
