@@ -41,8 +41,5 @@ target_compile_definitions(tessark_juce INTERFACE
     $<TARGET_PROPERTY:tessark_juce,COMPILE_DEFINITIONS>)
 target_compile_features(tessark_juce PUBLIC cxx_std_17)
 
-set_target_properties(tessark_juce PROPERTIES
-    POSITION_INDEPENDENT_CODE TRUE
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN TRUE)
+tarvo_library_defaults(tessark_juce)
+set_target_properties(tessark_juce PROPERTIES C_VISIBILITY_PRESET hidden)

@@ -33,6 +33,39 @@ string(REPLACE "#ifndef FST_fst_h_\n#define FST_fst_h_\n"
                "#ifndef FST_fst_h_\n#define FST_fst_h_\n#ifndef FST_DONT_DEPRECATE_UNKNOWN\n#define FST_DONT_DEPRECATE_UNKNOWN 1\n#endif\n"
                _fst "${_fst}")
 
+# Replaces text that must be there; fails the configuration when fst has changed under us.
+function(tarvo_fst_replace old new)
+    string(FIND "${_fst}" "${old}" _at)
+    if(_at LESS 0)
+        message(FATAL_ERROR "fst.h: \"${old}\" not found")
+    endif()
+    string(REPLACE "${old}" "${new}" _fst "${_fst}")
+    set(_fst "${_fst}" PARENT_SCOPE)
+endfunction()
+
+# Numbers each name=number entry: <kind>_UNKNOWN(name) becomes <kind>(name, number). A name fst
+# does not have fails the configuration, unless MISSING_INTO names a variable that collects its
+# enumerator line instead.
+function(tarvo_fst_number kind)
+    cmake_parse_arguments(PARSE_ARGV 1 _arg "" "MISSING_INTO" "")
+    set(_missing "")
+    foreach(_entry IN LISTS _arg_UNPARSED_ARGUMENTS)
+        string(REPLACE "=" ";" _entry "${_entry}")
+        list(GET _entry 0 _name)
+        list(GET _entry 1 _number)
+        string(FIND "${_fst}" "${kind}_UNKNOWN(${_name})" _at)
+        if(_at LESS 0 AND DEFINED _arg_MISSING_INTO)
+            string(APPEND _missing "  ${kind}(${_name}, ${_number}),\n")
+        else()
+            tarvo_fst_replace("${kind}_UNKNOWN(${_name})" "${kind}(${_name}, ${_number})")
+        endif()
+    endforeach()
+    if(DEFINED _arg_MISSING_INTO)
+        set(${_arg_MISSING_INTO} "${_missing}" PARENT_SCOPE)
+    endif()
+    set(_fst "${_fst}" PARENT_SCOPE)
+endfunction()
+
 # Effect opcodes at their published numbers. fst leaves these without a number (or out), and JUCE's
 # wrapper dispatches on several of them (set-bypass, tail size, keyboard focus, MIDI channels): with a
 # placeholder number a host's request would never arrive, and the placeholders move with every line
@@ -50,18 +83,7 @@ set(_effect_opcodes
 # fst knows 66 by what it does but under a name of its own; one name per number.
 string(REGEX REPLACE "[^\n]*FST_DEPRECATE_UNKNOWN\\(fst_effGetMidiNoteName\\) = 66,[^\n]*\n" "" _fst "${_fst}")
 
-set(_added_opcodes "")
-foreach(_entry IN LISTS _effect_opcodes)
-    string(REPLACE "=" ";" _entry "${_entry}")
-    list(GET _entry 0 _name)
-    list(GET _entry 1 _number)
-    string(FIND "${_fst}" "FST_EFFECT_OPCODE_UNKNOWN(${_name})" _at)
-    if(_at GREATER_EQUAL 0)
-        string(REPLACE "FST_EFFECT_OPCODE_UNKNOWN(${_name})" "FST_EFFECT_OPCODE(${_name}, ${_number})" _fst "${_fst}")
-    else()
-        string(APPEND _added_opcodes "  FST_EFFECT_OPCODE(${_name}, ${_number}),\n")
-    endif()
-endforeach()
+tarvo_fst_number(FST_EFFECT_OPCODE ${_effect_opcodes} MISSING_INTO _added_opcodes)
 
 # The end marker follows the highest number, so it names no opcode of its own.
 string(REGEX MATCH "typedef enum {\n  FST_EFFECT_OPCODE\\(Open, 0\\)[^}]*} t_fstPluginOpcode;" _effect_enum "${_fst}")
@@ -100,41 +122,16 @@ set(_host_opcodes
     CloseWindow=40 GetDirectory=41 UpdateDisplay=42 OpenFileSelector=45 CloseFileSelector=46 EditFile=47
     GetChunkFile=48 GetInputSpeakerArrangement=49)
 
-# Replaces text that must be there; fails the configuration when fst has changed under us.
-function(tarvo_fst_replace old new)
-    string(FIND "${_fst}" "${old}" _at)
-    if(_at LESS 0)
-        message(FATAL_ERROR "fst.h: \"${old}\" not found")
-    endif()
-    string(REPLACE "${old}" "${new}" _fst "${_fst}")
-    set(_fst "${_fst}" PARENT_SCOPE)
-endfunction()
-
-foreach(_entry IN LISTS _host_opcodes)
-    string(REPLACE "=" ";" _entry "${_entry}")
-    list(GET _entry 0 _name)
-    list(GET _entry 1 _number)
-    tarvo_fst_replace("FST_HOST_OPCODE_UNKNOWN(${_name})" "FST_HOST_OPCODE(${_name}, ${_number})")
-endforeach()
+tarvo_fst_number(FST_HOST_OPCODE ${_host_opcodes})
 if(_fst MATCHES "FST_HOST_OPCODE_UNKNOWN\\([A-Z]")
     message(FATAL_ERROR "fst.h: a host opcode is left without its published number")
 endif()
 
 # The flags the wrapper writes into the host's pin records (fst makes them all 0), the transport's
 # automation flags and the SMPTE frame rates the wrapper reads from the host's time record.
-foreach(_entry PinIsActive=0 PinIsStereo=1 PinUseSpeaker=2 AutomationWriting=6 AutomationReading=7)
-    string(REPLACE "=" ";" _entry "${_entry}")
-    list(GET _entry 0 _name)
-    list(GET _entry 1 _bit)
-    tarvo_fst_replace("FST_FLAG_UNKNOWN(${_name})" "FST_FLAG(${_name}, ${_bit})")
-endforeach()
-foreach(_entry Smpte24fps=0 Smpte25fps=1 Smpte2997fps=2 Smpte30fps=3 Smpte2997dfps=4 Smpte30dfps=5
-               SmpteFilm16mm=6 SmpteFilm35mm=7 Smpte239fps=10 Smpte249fps=11 Smpte599fps=12 Smpte60fps=13)
-    string(REPLACE "=" ";" _entry "${_entry}")
-    list(GET _entry 0 _name)
-    list(GET _entry 1 _number)
-    tarvo_fst_replace("FST_CONSTANT_UNKNOWN(${_name})" "FST_CONSTANT(${_name}, ${_number})")
-endforeach()
+tarvo_fst_number(FST_FLAG PinIsActive=0 PinIsStereo=1 PinUseSpeaker=2 AutomationWriting=6 AutomationReading=7)
+tarvo_fst_number(FST_CONSTANT Smpte24fps=0 Smpte25fps=1 Smpte2997fps=2 Smpte30fps=3 Smpte2997dfps=4 Smpte30dfps=5
+                 SmpteFilm16mm=6 SmpteFilm35mm=7 Smpte239fps=10 Smpte249fps=11 Smpte599fps=12 Smpte60fps=13)
 
 # Records as hosts lay them out. In the time record the SMPTE offset and rate follow the time
 # signature; fst puts two made-up fields there and the SMPTE pair past the end of the host's record,

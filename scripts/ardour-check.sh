@@ -16,8 +16,9 @@
 # sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
 #
 # Installs Ardour when it is missing (it is large, so only this script pulls it in) and builds the
-# plug-ins when they are missing. TARVO_ARDOUR_RUNS sets the number of runs per plug-in (20),
-# TARVO_ARDOUR_PLUGINS which plug-ins to check ("bus vocal").
+# plug-ins when they are missing; a sanitizer run stops instead and names the build command.
+# TARVO_ARDOUR_RUNS sets the number of runs per plug-in (20), TARVO_ARDOUR_PLUGINS which plug-ins
+# to check ("bus vocal").
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,8 +34,23 @@ started=$SECONDS
 
 host="$build/bin/tarvo-vsthost"
 if [ ! -x "$host" ] || [ ! -f "$build/plugins/tarvo_bus.so" ] || [ ! -f "$build/plugins/tarvo_zolva.so" ]; then
-    "$root/scripts/setup.sh"
-    TARVO_BUILD_DIR="$build" "$root/scripts/build.sh"
+    # A sanitizer run needs plug-ins built with that sanitizer; a plain build here would pass unchecked.
+    case "$sanitizer" in
+        "")
+            "$root/scripts/setup.sh"
+            TARVO_BUILD_DIR="$build" "$root/scripts/build.sh"
+            ;;
+        address | thread)
+            if [ "$sanitizer" = address ]; then
+                flags="-DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCHMARKS=OFF"
+            else
+                flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVO_TSAN=ON"
+            fi
+            echo "ardour-check: no plug-ins in $build; build them with the sanitizer first:" >&2
+            echo "  TARVO_BUILD_DIR=$build ./scripts/build.sh $flags" >&2
+            exit 2
+            ;;
+    esac
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvo-ardour.XXXXXX")"
@@ -123,10 +139,11 @@ plugin_race_reported() {
 }
 
 # Runs one Lua session step; a process killed by a signal is Ardour's own crash (see above) and is
-# run again, a failed check is not.
+# run again, a failed check is not. A step that creates a session gets its folder third: a crashed
+# attempt's half-written session is removed before the next ("" for a step that creates none).
 session_step() {
-    local label="$1" log="$2"
-    shift 2
+    local label="$1" log="$2" creates="$3"
+    shift 3
     local attempt=0 status
 
     while :; do
@@ -145,8 +162,8 @@ session_step() {
             attempt=$((attempt + 1))
             crashes=$((crashes + 1))
             echo "  $label: Ardour killed by signal $((status - 128)) ($(grep -v '^\[\|ardour-check.sh: line' "$log" | tail -n 1)); running it again"
-            if [ "${1#mode=}" = "create" ]; then
-                rm -rf "${2#session=}"
+            if [ -n "$creates" ]; then
+                rm -rf "$creates"
             fi
             continue
         fi
@@ -215,7 +232,7 @@ check_plugin() {
             reference="$work/$label-$rate-${start#*=}.wav,$work/$label-$rate-${end#*=}.wav"
             ${nominal:+nominal=$nominal})
 
-        session_step "$label run $run ($rate Hz) create" "$work/$label-$run-create.log" \
+        session_step "$label run $run ($rate Hz) create" "$work/$label-$run-create.log" "$session" \
             mode=create "${common[@]}" "${set_arguments[@]}" || { failures=$((failures + 1)); continue; }
 
         # Ardour keeps its own copy of every parameter value beside the plug-in's chunk and sets those
@@ -232,7 +249,7 @@ check_plugin() {
             { print }' "$session/check.ardour" > "$session/spoilt.ardour"
         mv "$session/spoilt.ardour" "$session/check.ardour"
 
-        session_step "$label run $run ($rate Hz) reload" "$work/$label-$run-reload.log" \
+        session_step "$label run $run ($rate Hz) reload" "$work/$label-$run-reload.log" "" \
             mode=reload "${common[@]}" || { failures=$((failures + 1)); continue; }
 
         echo "  $label run $run ($rate Hz): $(grep -m 1 '^levels' "$work/$label-$run-create.log")"
