@@ -13,17 +13,8 @@ juce::Image OpenEditor::screenshot (const std::string& png)
 {
     auto image = window->capture();
 
-    if (!png.empty() && image.isValid())
-    {
-        const juce::File file (png);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat format;
-
-        if (!stream.openedOk() || !format.writeImageToStream (image, stream))
-            ADD_FAILURE() << "cannot write " << png;
-    }
+    if (!png.empty() && image.isValid() && !TestSupport::ReferenceImages::writePng (image, juce::File (png)))
+        ADD_FAILURE() << "cannot write " << png;
 
     return image;
 }
