@@ -64,17 +64,10 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
                 red = shot.getPixelAt (x, y).getRed() > 0x90 && shot.getPixelAt (x, y).getGreen() < 0x40;
         EXPECT_TRUE (red) << "no mark in the bar of " << e.build.label << "-frame.png";
 
-        // Settings, then Size > Larger from the keyboard: Down walks to "Size" (after "Theme" where
-        // there are themes), Right opens it on "Smaller", Down moves to "Larger".
-        int w = e.width, h = e.height;
-        std::vector<std::string> keys (static_cast<size_t> (e.sizeItem + 1), "Down");
-        keys.insert (keys.end(), { "Right", "Down", "Return" });
-        editor.chooseInSettingsMenu (keys,
-                              [&]
-                              {
-                                  editor.window->size (w, h);
-                                  return w != e.width;
-                              });
+        // Settings, then Size > Larger from the keyboard.
+        editor.chooseLarger (e.sizeItem);
+        int w = 0, h = 0;
+        editor.window->size (w, h);
 
         EXPECT_EQ (w, static_cast<int> (e.width * 1.25f)) << "the window did not grow";
         EXPECT_EQ (h, static_cast<int> (e.height * 1.25f));
