@@ -1,19 +1,15 @@
 #include "EditorHostSupport.h"
 #include "support/TestSupport.h"
 #include "PluginTestSupport.h"
-#include "Render.h"
-#include "Signals.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 using namespace PluginTests;
 using TarvoHost::EditorWindow;
@@ -181,6 +177,10 @@ const juce::Point<int> vocalBackground { 6, vocalBar + 170 };
 // horizontal axis runs from 20 Hz to 20 kHz on a logarithmic scale.
 const juce::Rectangle<int> spectrumArea { 56, vocalBar + 12, 548, 124 };
 
+// Played through the plug-in while its analysers run, as a host's audio thread does.
+const std::string analysedTone = "sine:1000:-12";
+constexpr double analysedHertz = 1000.0;
+
 int columnOfFrequency (double hertz)
 {
     return spectrumArea.getX()
@@ -274,43 +274,6 @@ juce::Image screenshotWhen (OpenEditor& editor, const std::string& name,
 
     return image;
 }
-
-// A 1 kHz tone through the plug-in on a thread of its own, in real time, as a host's audio thread.
-struct AudioThread
-{
-    explicit AudioThread (HostedPlugin& p) : plugin (p)
-    {
-        thread = std::thread ([this]
-                              {
-                                  // A whole number of cycles, so that the tone runs on without a seam; in
-                                  // real time, 1024 samples at a time.
-                                  const auto tone = TarvoHost::makeSignal ("sine:1000:-12", 48000.0, 0.1, 2);
-                                  std::vector<std::vector<float>> block (2, std::vector<float> (1024));
-
-                                  for (size_t start = 0; running; start = (start + 1024) % tone[0].size())
-                                  {
-                                      for (size_t c = 0; c < 2; ++c)
-                                          for (size_t i = 0; i < 1024; ++i)
-                                              block[c][i] = tone[c][(start + i) % tone[c].size()];
-
-                                      TarvoHost::renderInBlocks (plugin, block, 256);
-                                      ++blocks;
-                                      std::this_thread::sleep_for (std::chrono::milliseconds (21));
-                                  }
-                              });
-    }
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-    HostedPlugin& plugin;
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
 } // namespace
 
 TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
@@ -339,7 +302,7 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
 TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAndRestore)
 {
     REQUIRE_DISPLAY();
-    const int toneColumn = columnOfFrequency (1000.0);
+    const int toneColumn = columnOfFrequency (analysedHertz);
     const int bandWidth = spectrumArea.getWidth() / 120;
     std::vector<std::uint8_t> saved;
     juce::Image off;
@@ -347,7 +310,7 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
     {
         HostedPlugin plugin (pluginPath (vocal()));
         plugin.prepare (48000.0, 256);
-        AudioThread audio (plugin);
+        AudioPlayer audio (plugin, analysedTone, 256);
         OpenEditor editor (plugin);
         ASSERT_TRUE (editor.isOpen());
         editor.run (1000);
@@ -380,7 +343,7 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
     HostedPlugin plugin (pluginPath (vocal()));
     plugin.prepare (48000.0, 256);
     plugin.setChunk (saved);
-    AudioThread audio (plugin);
+    AudioPlayer audio (plugin, analysedTone, 256);
     OpenEditor editor (plugin);
     ASSERT_TRUE (editor.isOpen());
     editor.run (1000);
