@@ -47,10 +47,9 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
         EXPECT_EQ (editor.width, e.width);
         EXPECT_EQ (editor.height, e.height);
 
-        // A couple of seconds of frames, then a look at what the window shows: the black bar with
-        // the red mark, and the panel below it.
-        editor.run (2000);
-        const auto shot = screenshot (editor, e.build.label + std::string ("-frame"));
+        // Once the frames have settled, a look at what the window shows: the black bar with the red
+        // mark, and the panel below it.
+        const auto shot = editor.settledScreenshot (::testing::TempDir() + e.build.label + "-frame.png");
         ASSERT_EQ (shot.getWidth(), e.width);
         EXPECT_EQ (shot.getPixelAt (e.width / 2, 5), juce::Colours::black);
         EXPECT_NE (shot.getPixelAt (e.panel.x, e.panel.y), juce::Colours::black);
@@ -258,21 +257,13 @@ bool isLitKey (juce::Colour c)
     return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x30;
 }
 
-// Pictures of the window until one shows what is expected or a few seconds have passed: under a
-// loaded machine the software renderer can be a second or more behind the state.
+// A picture of the window once it shows what is expected, or after a few seconds: under a loaded
+// machine the software renderer can be a second or more behind the state.
 juce::Image screenshotWhen (OpenEditor& editor, const std::string& name,
                             const std::function<bool (const juce::Image&)>& expected)
 {
-    constexpr int patienceMs = 8000, stepMs = 250;
-    auto image = screenshot (editor, name);
-
-    for (int waited = 0; waited < patienceMs && ! expected (image); waited += stepMs)
-    {
-        editor.run (stepMs);
-        image = screenshot (editor, name);
-    }
-
-    return image;
+    constexpr int patienceMs = 8000;
+    return editor.screenshotWhen (expected, patienceMs, ::testing::TempDir() + name + ".png");
 }
 } // namespace
 
@@ -293,9 +284,11 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
     // Theme > Vintage: Down to "Theme", Right opens it on "Modern", Down to "Vintage".
     EXPECT_TRUE (editor.chooseInSettingsMenu ({ "Down", "Right", "Down", "Return" },
                                        [&] { return rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme") == "Vintage"; }));
-    editor.run (500);
 
-    const auto vintage = screenshot (editor, "vocal-vintage");
+    const auto vintage = screenshotWhen (
+        editor, "vocal-vintage",
+        [] (const juce::Image& image)
+        { return image.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness() > 0.5f; });
     EXPECT_GT (vintage.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.5f);
 }
 
