@@ -159,11 +159,6 @@ protected:
         return i;
     }
 
-    void setText (const std::string& name, const std::string& text)
-    {
-        EXPECT_TRUE (plugin->setParameterFromText (index (name), text)) << name << " = " << text;
-    }
-
     // The pointer well away from the window, so that nothing shows a hover.
     static void pointerAway (OpenEditor& editor) { editor.window->moveMouse (1500, 900); }
 
@@ -220,9 +215,9 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
 TEST_F (BusEditorInHost, MetersFollowTheAudioAndRestWhenItStops)
 {
     // Every meter well off its rest: drive up, heavy compression, and the limiter driven hard.
-    setText ("Input Drive", "10");
-    setText ("Compressor Threshold", "-40 dB");
-    setText ("Compressor Ratio", "10");
+    setText (*plugin, "Input Drive", "10");
+    setText (*plugin, "Compressor Threshold", "-40 dB");
+    setText (*plugin, "Compressor Ratio", "10");
     plugin->setParameter (index ("Compressor Makeup"), 1.0f);
     plugin->setParameter (index ("Output Trim"), 1.0f);
 
@@ -527,7 +522,7 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
 
     // Reset puts back what differs from the defaults, with no gesture, and leaves the switches.
     const int ratio = index ("Compressor Ratio"), attack = index ("Compressor Attack");
-    setText ("Compressor Ratio", "8");
+    setText (*plugin, "Compressor Ratio", "8");
     plugin->setParameter (compressorIn, 0.0f);
     editor.run (200);
     plugin->takeEvents();
@@ -576,7 +571,7 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
         fresh.prepare (sampleRate, blockSize);
 
         for (const auto& [name, text] : state.texts)
-            EXPECT_TRUE (fresh.setParameterFromText (fresh.findParameter (name), text)) << name;
+            setText (fresh, name, text);
 
         std::unique_ptr<AudioPlayer> audio;
         if (state.audio)
