@@ -153,12 +153,8 @@ TEST (EditorInHost, TheLastCloseAfterTheEditorLeavesJuceNothingToTearDownOffItsT
 
     for (const auto& [build, theme] : cases)
     {
-        const auto arguments = "editor '" + pluginPath (build) + "' --seconds 1 --audio --load-state '"
-                               + writeStateWithTheme (build, theme) + "'";
-        const auto result = runHost (arguments);
-        EXPECT_EQ (result.exitCode, 0) << arguments << "\n" << result.output;
-        EXPECT_EQ (result.output.find ("JUCE Assertion failure"), std::string::npos) << arguments << "\n"
-                                                                                     << result.output;
+        expectHostEndsCleanly ("editor '" + pluginPath (build) + "' --seconds 1 --audio --load-state '"
+                               + writeStateWithTheme (build, theme) + "'");
     }
 }
 
