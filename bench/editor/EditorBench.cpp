@@ -8,6 +8,7 @@
 #include "GraphicsDriver.h"
 
 #include "framework/editor/TopLevelEditor.h"
+#include "tests/support/MessagePump.h"
 #include "vocal/ZolvaEditor.h"
 #include "vocal/ZolvaProcessor.h"
 
@@ -19,36 +20,18 @@
 #include <functional>
 #include <thread>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kToneHz = 1000.0;
+constexpr int kShowMs = 1000; // the frame shown per iteration, and to settle before the first
 
 double cpuSeconds (clockid_t clock)
 {
     timespec t{};
     clock_gettime (clock, &t);
     return static_cast<double> (t.tv_sec) + 1.0e-9 * static_cast<double> (t.tv_nsec);
-}
-
-void pumpMessagesFor (double seconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + 1000.0 * seconds;
-
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-
-        juce::Thread::sleep (1);
-    }
 }
 
 // A tone through the processor in real time on a thread of its own, as a host's audio thread.
@@ -134,7 +117,7 @@ void runFrame (benchmark::State& state, juce::AudioProcessor& processor,
     if (withAudio)
         audio = std::make_unique<AudioThread> (processor);
 
-    pumpMessagesFor (1.0); // the context starts and the first frames settle
+    TestSupport::pumpMessages (kShowMs); // the context starts and the first frames settle
 
     double frameCpu = 0.0, audioCpu = 0.0, wall = 0.0;
 
@@ -144,7 +127,7 @@ void runFrame (benchmark::State& state, juce::AudioProcessor& processor,
         const auto startAudio = audio != nullptr ? audio->cpuSeconds() : 0.0;
         const auto startWall = juce::Time::getMillisecondCounterHiRes();
 
-        pumpMessagesFor (1.0);
+        TestSupport::pumpMessages (kShowMs);
 
         const auto audioSpent = audio != nullptr ? audio->cpuSeconds() - startAudio : 0.0;
         frameCpu += cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - startProcess - audioSpent;

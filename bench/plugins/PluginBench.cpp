@@ -4,9 +4,10 @@
 // plug-in's analysers stay idle, as they do without its editor, except in vocal_analysers_*: there
 // the editor is open in a window (an X display is needed; xvfb-run is enough), with the analyser
 // switch on or off, and only the audio thread's CPU time counts, since the editor draws meanwhile.
-#include "EditorWindow.h"
+#include "EditorSession.h"
 #include "HostedPlugin.h"
 #include "Signals.h"
+#include "StateChunk.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 #include <string>
 #include <utility>
@@ -24,6 +26,8 @@ namespace
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr double kAudioSecondsPerBlock = kBlock / kRate;
+// How long the editor's thread runs the host's side between looks at whether to stop.
+constexpr int kUiSliceMs = 20;
 
 using Settings = std::vector<std::pair<const char*, const char*>>;
 
@@ -74,35 +78,34 @@ void runVocalWithEditor (benchmark::State& state, bool analysing)
     TarvoHost::HostedPlugin plugin (std::string (TARVO_PLUGIN_DIR) + "/tarvo_zolva.so");
     plugin.prepare (kRate, kBlock);
 
-    auto chunk = plugin.getChunk();
-    auto xml = juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (chunk.data() + 8),
-                                                       static_cast<int> (chunk.size()) - 9));
+    auto xml = juce::parseXML (juce::String (TarvoHost::chunkXml (plugin.getChunk())));
+
+    if (xml == nullptr)
+    {
+        state.SkipWithError ("the plug-in's state is not a chunk of XML");
+        return;
+    }
+
     xml->createNewChildElement ("RTA_IN")->setAttribute ("value", analysing ? 1 : 0);
     const auto text = xml->toString (juce::XmlElement::TextFormat().withoutHeader()).toStdString();
-    std::vector<std::uint8_t> saved{'V', 'C', '2', '!'}; // the wrapper's magic, the length, the text, a zero
-    for (int shift = 0; shift < 32; shift += 8)
-        saved.push_back (static_cast<std::uint8_t> ((text.size() >> shift) & 0xff));
-    saved.insert (saved.end(), text.begin(), text.end());
-    saved.push_back (0);
-    plugin.setChunk (saved);
+    plugin.setChunk (TarvoHost::chunkFromXml (text));
 
     std::atomic<bool> open{false}, tried{false}, running{true};
     std::thread ui ([&]
                     {
-                        int width = 0, height = 0;
-                        plugin.editorRect (width, height);
-                        TarvoHost::EditorWindow window (width, height, "bench");
-                        open = plugin.openEditor (window.handle());
-                        tried = true;
-
-                        while (running)
+                        try
                         {
-                            window.pump();
-                            plugin.idleEditor();
-                            std::this_thread::sleep_for (std::chrono::milliseconds (5));
-                        }
+                            TarvoHost::EditorSession session (plugin);
+                            open = session.isOpen();
+                            tried = true;
 
-                        plugin.closeEditor();
+                            while (running)
+                                session.run (kUiSliceMs);
+                        }
+                        catch (const std::exception&)
+                        {
+                            tried = true;
+                        }
                     });
 
     while (!tried)

@@ -3,8 +3,8 @@
 // the editor's scales, through Mesa's software rasteriser (llvmpipe). Every frame ends with glFinish,
 // so the rasteriser's own threads are counted in the wall-clock time. Needs an X display:
 //     xvfb-run -a build/bench/analyser_bench
-// The frame budget is 16 ms; "pct_of_16ms" is the share of it that the panel takes. This program
-// brings its own main: its OpenGL context and window must go before JUCE shuts down.
+// The frame budget is 16 ms; "pct_of_16ms" is the share of it that the panel takes.
+#include "bench/BenchMain.h"
 #include "tests/support/OffscreenGL.h"
 #include "tests/vocal/AnalyserPanel.h"
 #include "tests/vocal/AnalyserSignals.h"
@@ -63,6 +63,10 @@ struct Stage
     AnalyserPanel::Panel panel;
     AnalyserSignals::Analyser before, after;
 };
+
+// JUCE opens its display once, so the window manager's atoms come first; the stage's context and
+// window go before JUCE shuts down.
+const BenchMain::Hooks hooks{TarvoHost::makeWindowManagerAtoms, [] { Stage::instance.reset(); }};
 
 void reportBudget (benchmark::State& state)
 {
@@ -154,18 +158,3 @@ BENCHMARK (BM_DisplayFrame)
     ->UseRealTime()
     ->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_DisplayTakeFrame)->Unit (benchmark::kNanosecond);
-
-int main (int argc, char** argv)
-{
-    TarvoHost::makeWindowManagerAtoms();
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Stage::instance.reset();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // The bus plug-in's panel in-process: which control is bound to which parameter, the enablement of
 // the sections and of the drive and high-pass controls, the Reset buttons, the meter feed and its
 // rest while the processor idles, the layout, and the shapes of the host's highlights.
+#include "BusPanelLayout.h"
 #include "BusProcessorSupport.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
@@ -381,7 +382,8 @@ TEST (BusEditor, LaysTheSectionsOutAsDesigned)
 {
     auto processor = preparedProcessor();
     PluginEditor editor (*processor);
-    ASSERT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 830, 350));
+    using namespace BusPanelLayout;
+    ASSERT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, width, height));
 
     const auto inEditor = [&editor] (juce::Component& c)
     { return editor.getLocalArea (c.getParentComponent(), c.getBounds()); };
@@ -391,40 +393,40 @@ TEST (BusEditor, LaysTheSectionsOutAsDesigned)
     auto& output = editor.getOutputView();
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
-        {find (editor, "INPUT"), {8, 0, 130, 342}},
-        {find (editor, "COMPRESSOR"), {146, 0, 300, 342}},
-        {find (editor, "EQ"), {454, 0, 180, 342}},
-        {find (editor, "OUTPUT"), {642, 0, 180, 342}},
-        {find (editor, "Compressor Reset"), {152, 6, 18, 18}},
-        {find (editor, "compressor_solo"), {392, 6, 18, 18}},
-        {find (editor, "compressor_in"), {422, 6, 18, 18}},
-        {find (editor, "EQ Reset"), {460, 6, 18, 18}},
-        {find (editor, "equalizer_solo"), {580, 6, 18, 18}},
-        {find (editor, "equalizer_in"), {610, 6, 18, 18}},
-        {&input.driveMeter, {28, 58, 90, 52}},
-        {&input.driveKnob, {44, 118, 58, 58}},
-        {&input.inButton, {48, 180, 50, 26}},
-        {&input.trimKnob, {44, 242, 58, 58}},
-        {&input.trimLabel, {43, 300, 60, 22}},
-        {&compressor.inputLevelMeter, {154, 38, 20, 296}},
-        {&compressor.gainReductionMeter, {200, 38, 14, 296}},
-        {&compressor.thresholdThumb, {154, 31, 38, 310}},
-        {&compressor.makeupSlider, {398, 58, 20, 250}},
-        {&compressor.makeupLabel, {378, 312, 60, 22}},
-        {&compressor.ratioKnob, {238, 42, 58, 58}},
-        {&compressor.ratioLabel, {298, 62, 60, 22}},
-        {&compressor.releaseKnob, {238, 174, 58, 58}},
-        {&compressor.releaseLabel, {298, 194, 60, 22}},
-        {&compressor.hpfFreqKnob, {238, 268, 58, 58}},
-        {&compressor.hpfButton, {302, 262, 58, 26}},
-        {&compressor.hpfFreqLabel, {298, 292, 66, 22}},
-        {&eq.preCompButton, {502, 38, 84, 28}},
-        {&eq.hiGainKnob, {492, 76, 58, 58}},
-        {&eq.hiGainLabel, {552, 94, 66, 22}},
-        {&eq.hiFreqKnob, {564, 126, 58, 58}},
-        {&eq.hiFreqLabel, {496, 144, 66, 22}},
-        {&eq.midGainLabel, {552, 212, 66, 22}},
-        {&eq.lowGainKnob, {492, 272, 58, 58}},
+        {find (editor, "INPUT"), inputPanel},
+        {find (editor, "COMPRESSOR"), compressorPanel},
+        {find (editor, "EQ"), eqPanel},
+        {find (editor, "OUTPUT"), outputPanel},
+        {find (editor, "Compressor Reset"), compressorReset},
+        {find (editor, "compressor_solo"), compressorSolo},
+        {find (editor, "compressor_in"), compressorIn},
+        {find (editor, "EQ Reset"), eqReset},
+        {find (editor, "equalizer_solo"), eqSolo},
+        {find (editor, "equalizer_in"), eqIn},
+        {&input.driveMeter, driveMeter},
+        {&input.driveKnob, driveKnob},
+        {&input.inButton, driveIn},
+        {&input.trimKnob, inputTrimKnob},
+        {&input.trimLabel, inputTrimLabel},
+        {&compressor.inputLevelMeter, inputMeter},
+        {&compressor.gainReductionMeter, reductionMeter},
+        {&compressor.thresholdThumb, thresholdThumb},
+        {&compressor.makeupSlider, makeupFader},
+        {&compressor.makeupLabel, makeupLabel},
+        {&compressor.ratioKnob, ratioKnob},
+        {&compressor.ratioLabel, ratioLabel},
+        {&compressor.releaseKnob, releaseKnob},
+        {&compressor.releaseLabel, releaseLabel},
+        {&compressor.hpfFreqKnob, hpfFreqKnob},
+        {&compressor.hpfButton, hpfButton},
+        {&compressor.hpfFreqLabel, hpfFreqLabel},
+        {&eq.preCompButton, preComp},
+        {&eq.hiGainKnob, hiGainKnob},
+        {&eq.hiGainLabel, hiGainLabel},
+        {&eq.hiFreqKnob, hiFreqKnob},
+        {&eq.hiFreqLabel, hiFreqLabel},
+        {&eq.midGainLabel, midGainLabel},
+        {&eq.lowGainKnob, lowGainKnob},
     };
 
     for (const auto& [component, bounds] : expected)

@@ -8,6 +8,7 @@
 //     TARVO_UPDATE_REFERENCES=1 ./plugin_editor_tests --gtest_filter='BusEditorInHost.PanelLooksAsReviewed'
 #include "EditorHostSupport.h"
 #include "PluginTestSupport.h"
+#include "bus/BusPanelLayout.h"
 #include "support/ReferenceImages.h"
 #include "support/TestSupport.h"
 
@@ -34,33 +35,8 @@ constexpr int panelPatienceMs = 3000;
 const juce::File shotDir{TARVO_EDITOR_SHOT_DIR};
 const juce::File referenceDir{TARVO_EDITOR_REFERENCE_DIR};
 
-// Where things sit in the panel at scale 1, in the panel's own coordinates (the frame's bar lies
-// above them).
-namespace Panel
-{
-const juce::Rectangle<int> inputView{8, 30, 130, 312}, compressorView{146, 30, 300, 312},
-    equalizerView{454, 30, 180, 312}, outputView{642, 30, 180, 312};
-
-const juce::Rectangle<int> compressorReset{152, 6, 18, 18}, compressorSolo{392, 6, 18, 18},
-    compressorIn{422, 6, 18, 18}, eqReset{460, 6, 18, 18}, eqSolo{580, 6, 18, 18}, eqIn{610, 6, 18, 18};
-
-const juce::Rectangle<int> driveMeter{28, 58, 90, 52}, driveKnob{44, 118, 58, 58}, driveIn{48, 180, 50, 26},
-    inputTrimKnob{44, 242, 58, 58}, inputTrimLabel{43, 300, 60, 22};
-
-const juce::Rectangle<int> inputMeter{154, 38, 20, 296}, reductionMeter{200, 38, 14, 296},
-    thresholdThumb{154, 31, 38, 310}, makeupFader{398, 58, 20, 250}, makeupLabel{378, 312, 60, 22},
-    ratioKnob{238, 42, 58, 58}, ratioLabel{298, 62, 60, 22}, attackKnob{238, 108, 58, 58},
-    attackLabel{298, 128, 60, 22}, releaseKnob{238, 174, 58, 58}, releaseLabel{298, 194, 60, 22},
-    hpfFreqKnob{238, 268, 58, 58}, hpfButton{302, 262, 58, 26}, hpfFreqLabel{298, 292, 66, 22};
-
-const juce::Rectangle<int> preComp{502, 38, 84, 28}, hiGainKnob{492, 76, 58, 58},
-    hiGainLabel{552, 94, 66, 22}, hiFreqKnob{564, 126, 58, 58}, hiFreqLabel{496, 144, 66, 22},
-    midGainKnob{492, 194, 58, 58}, midGainLabel{552, 212, 66, 22}, lowGainKnob{492, 272, 58, 58},
-    lowGainLabel{552, 290, 66, 22};
-
-const juce::Rectangle<int> vuMeter{654, 42, 156, 96}, limiterLamps{654, 150, 156, 14},
-    limit{705, 182, 54, 28}, outputTrimKnob{703, 242, 58, 58}, outputTrimLabel{702, 300, 60, 22};
-} // namespace Panel
+// Where things sit in the panel at scale 1 (the frame's bar lies above them).
+namespace Panel = BusPanelLayout;
 
 juce::Rectangle<int> inWindow (juce::Rectangle<int> panelArea)
 {
@@ -176,7 +152,7 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
 
     const auto first =
         editor.screenshot (shotDir.getChildFile ("scale-1.png").getFullPathName().toStdString());
-    ASSERT_EQ (first.getBounds(), juce::Rectangle<int> (0, 0, 830, 390));
+    ASSERT_EQ (first.getBounds(), juce::Rectangle<int> (0, 0, bus().frameWidth, bus().frameHeight));
 
     // The switches that are on by default show green: the drive's IN key, and the In icons of the
     // compressor and the equaliser; their Solo icons do not.
@@ -195,10 +171,11 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
         const auto name = "scale-" + juce::String (scale) + ".png";
         const auto shot = editor.screenshot (shotDir.getChildFile (name).getFullPathName().toStdString());
         // Each step adds a quarter to the scale the window has, which may be a pixel short.
-        ASSERT_NEAR (shot.getWidth(), 830 * scale, 1.0);
-        ASSERT_NEAR (shot.getHeight(), 390 * scale, 1.0);
+        ASSERT_NEAR (shot.getWidth(), bus().frameWidth * scale, 1.0);
+        ASSERT_NEAR (shot.getHeight(), bus().frameHeight * scale, 1.0);
 
-        const auto scaled = [factor = (float) shot.getWidth() / 830.0f] (juce::Rectangle<int> panelArea)
+        const auto factor = (float) shot.getWidth() / (float) bus().frameWidth;
+        const auto scaled = [factor] (juce::Rectangle<int> panelArea)
         {
             return inWindow (panelArea)
                 .toFloat()

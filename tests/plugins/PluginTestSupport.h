@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostedPlugin.h"
+#include "StateChunk.h"
 
 #include <string>
 #include <vector>
@@ -57,9 +58,8 @@ CommandResult runHost (const std::string& arguments, const std::string& prefix =
 // (Debug builds report through them what is torn down off its thread); release builds print none.
 void expectHostEndsCleanly (const std::string& arguments);
 
-// The XML text inside a state chunk, or an empty string when it is not one.
-std::string chunkXml (const std::vector<std::uint8_t>& chunk);
-std::vector<std::uint8_t> chunkFromXml (const std::string& xml);
+using TarvoHost::chunkFromXml;
+using TarvoHost::chunkXml;
 
 // An attribute of the root element of a chunk's XML (not of the XML declaration, which has a
 // version of its own), or "(none)".

@@ -15,6 +15,7 @@ namespace AnalyserPanel
 constexpr float lowestFrequency = 20.0f;     // Hz
 constexpr float highestFrequency = 20000.0f; // Hz
 constexpr float frequencySpan = 6.9077554f;  // ln (20000 / 20)
+constexpr float decayRate = 30.0f;           // dB per second, as the vocal editor sets it
 
 inline const std::pair<const char*, float> frequencyMarkers[] = {
     {"20", 22.5f},   {"50", 50.0f},   {"100", 100.0f}, {"200", 200.0f},   {"500", 500.0f},
@@ -92,7 +93,7 @@ struct Panel
         {
             display->setRulers (&frequencyRuler, &gainRuler);
             display->setGraphType (Tessark::DFTMeterDisplay::filledCurve);
-            display->setDecayRate (30.0f);
+            display->setDecayRate (decayRate);
             renderView.addRenderer (display, -1);
         }
 
@@ -112,6 +113,24 @@ struct Panel
     Tessark::Grid grid;
     Tessark::DFTMeterDisplay displayA, displayB;
     Tessark::Ruler gainRuler, frequencyRuler;
+};
+
+// One display following the vocal editor's rulers, in the given graph type and colours; its source
+// is left to the user.
+struct SingleDisplay
+{
+    SingleDisplay (int graphType, const juce::ColourGradient& colours)
+    {
+        setUpFrequencyRuler (frequencyRuler);
+        setUpGainRuler (gainRuler);
+        display.setRulers (&frequencyRuler, &gainRuler);
+        display.setGraphType (graphType);
+        display.setDecayRate (decayRate);
+        display.setColours (colours);
+    }
+
+    Tessark::Ruler frequencyRuler, gainRuler;
+    Tessark::DFTMeterDisplay display;
 };
 
 } // namespace AnalyserPanel

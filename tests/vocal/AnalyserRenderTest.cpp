@@ -154,21 +154,14 @@ struct OnContext
 };
 
 // One display following the vocal editor's rulers, with its own analyser.
-struct DisplayScene
+struct DisplayScene : AnalyserPanel::SingleDisplay
 {
-    DisplayScene (int graphType, juce::ColourGradient colours)
+    DisplayScene (int graphType, const juce::ColourGradient& colours)
+        : SingleDisplay (graphType, colours)
     {
-        AnalyserPanel::setUpFrequencyRuler (frequencyRuler);
-        AnalyserPanel::setUpGainRuler (gainRuler);
-        display.setRulers (&frequencyRuler, &gainRuler);
-        display.setGraphType (graphType);
-        display.setDecayRate (30.0f);
-        display.setColours (colours);
         display.setSource (&analyser.meter);
     }
 
-    Ruler frequencyRuler, gainRuler;
-    DFTMeterDisplay display;
     AnalyserSignals::Analyser analyser;
 };
 

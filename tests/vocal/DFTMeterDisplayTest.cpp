@@ -15,20 +15,14 @@ namespace
 {
 constexpr int peakBand = 68;          // 1002.374 Hz
 constexpr juce::int64 frameMs = 16;   // the frame's pacing
-constexpr float decayRate = 30.0f;    // dB per second, as the vocal editor sets it
 constexpr float fallPerFrame = 0.48f; // dB: 30 dB/s over 16 ms
 
 // One display following the vocal editor's rulers, fed by an analyser of its own.
-struct Fixture
+struct Fixture : AnalyserPanel::SingleDisplay
 {
     Fixture()
+        : SingleDisplay (DFTMeterDisplay::filledCurve, AnalyserPanel::singleColour (juce::Colours::white))
     {
-        AnalyserPanel::setUpFrequencyRuler (frequencyRuler);
-        AnalyserPanel::setUpGainRuler (gainRuler);
-        display.setRulers (&frequencyRuler, &gainRuler);
-        display.setGraphType (DFTMeterDisplay::filledCurve);
-        display.setDecayRate (decayRate);
-        display.setColours (AnalyserPanel::singleColour (juce::Colours::white));
     }
 
     bool take (juce::int64 atMs)
@@ -46,8 +40,6 @@ struct Fixture
         return m[0] * viewX + m[4] * 0.5f + m[12];
     }
 
-    Tessark::Ruler frequencyRuler, gainRuler;
-    DFTMeterDisplay display;
     AnalyserSignals::Analyser analyser;
     Frame frame;
 };
