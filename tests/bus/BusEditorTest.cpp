@@ -6,6 +6,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "editor/EditorTestSupport.h"
+#include "support/RepaintRecorder.h"
 #include "support/TestSupport.h"
 
 #include "framework/editor/ParameterAttachment.h"
@@ -569,45 +570,15 @@ TEST (BusEditor, TheOutputViewCaptionsItsLampsAndKeepsTheTrimCentred)
     EXPECT_EQ (view.getLocalArea (&view.trimGroup, view.trimKnob.getBounds()).getCentreX(), 90);
 }
 
-namespace
-{
-// Stands where the frame's OpenGL context stands in the plug-in: every repaint inside the panel
-// ends up here, as an area of the panel.
-struct RepaintRecorder : juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        areas.add ({0, 0, 1 << 20, 1 << 20});
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::Rectangle<int> unionOfAreas() const
-    {
-        juce::Rectangle<int> all;
-        for (const auto& a : areas)
-            all = all.isEmpty() ? a : all.getUnion (a);
-        return all;
-    }
-
-    juce::Array<juce::Rectangle<int>> areas;
-};
-} // namespace
-
 TEST (BusEditor, MetersRepaintOnlyWhatMovedAndNothingWhileNothingChanges)
 {
     REQUIRE_DISPLAY();
     auto processor = preparedProcessor();
     ShownEditor shown (*processor);
     auto& editor = shown.editor;
-    auto* recorder = new RepaintRecorder();
-    editor.setCachedComponentImage (recorder);
+    // Where the frame's OpenGL context stands in the plug-in: every repaint inside the panel ends up
+    // there, as an area of the panel, and goes no further.
+    auto& recorder = TestSupport::RepaintRecorder::attachTo (editor, false);
 
     auto& drive = processor->input.publishedDrive;
     auto& inputLevel = processor->compressor.publishedInputLevel;
@@ -639,17 +610,17 @@ TEST (BusEditor, MetersRepaintOnlyWhatMovedAndNothingWhileNothingChanges)
     tick (100);
 
     // Nothing changes: nothing repaints.
-    recorder->areas.clear();
+    recorder.areas.clear();
     tick (200);
-    EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->unionOfAreas().toString();
+    EXPECT_TRUE (recorder.areas.isEmpty()) << recorder.unionOfAreas().toString();
 
     // A louder input: only the input meter's strip from its base up to the new level.
     auto& compressor = editor.getCompressorView();
     const auto meter = areaOf (compressor.inputLevelMeter);
-    recorder->areas.clear();
+    recorder.areas.clear();
     inputLevel = 0.5f; // about -6 dB, 90 % of the -60..0 dB scale
     tick (60);
-    const auto strip = recorder->unionOfAreas();
+    const auto strip = recorder.unionOfAreas();
     EXPECT_EQ (strip.getX(), meter.getX());
     EXPECT_EQ (strip.getWidth(), meter.getWidth());
     EXPECT_EQ (strip.getBottom(), meter.getBottom());
@@ -657,36 +628,36 @@ TEST (BusEditor, MetersRepaintOnlyWhatMovedAndNothingWhileNothingChanges)
 
     // Deeper reduction: the gain-reduction strip, hanging from the top.
     const auto reductionMeter = areaOf (compressor.gainReductionMeter);
-    recorder->areas.clear();
+    recorder.areas.clear();
     reduction = 0.25f; // about -12 dB
     tick (60);
-    const auto hanging = recorder->unionOfAreas();
+    const auto hanging = recorder.unionOfAreas();
     EXPECT_EQ (hanging.getY(), reductionMeter.getY());
     EXPECT_EQ (hanging.getWidth(), reductionMeter.getWidth());
     EXPECT_LT (hanging.getHeight(), reductionMeter.getHeight());
 
     // The needles repaint their own meters, nothing around them.
     auto& output = editor.getOutputView();
-    recorder->areas.clear();
+    recorder.areas.clear();
     outputLevel = 0.6f;
     drive = 0.7f;
     tick (60);
-    EXPECT_EQ (recorder->unionOfAreas(),
+    EXPECT_EQ (recorder.unionOfAreas(),
                areaOf (output.vuMeter).getUnion (areaOf (editor.getInputView().driveMeter)));
 
     // Limiting: only the lamps that light up.
-    recorder->areas.clear();
+    recorder.areas.clear();
     limiterGain = 0.8f; // about -1.9 dB: the "-1" lamp
     tick (60);
-    EXPECT_EQ (recorder->unionOfAreas(), areaOf (*output.segmentedMeter.getSegment (0)));
+    EXPECT_EQ (recorder.unionOfAreas(), areaOf (*output.segmentedMeter.getSegment (0)));
 
     // While the processor idles the meters rest, and once at rest they do not repaint either.
     tick (60);
     TestSupport::pumpMessages (300);
     ASSERT_TRUE (processor->isIdle());
-    recorder->areas.clear();
+    recorder.areas.clear();
     TestSupport::pumpMessages (200);
-    EXPECT_TRUE (recorder->areas.isEmpty()) << recorder->unionOfAreas().toString();
+    EXPECT_TRUE (recorder.areas.isEmpty()) << recorder.unionOfAreas().toString();
 
     // The dial of the VU meter is drawn once: later paints reuse the same picture.
     const auto paintAll = [&editor]

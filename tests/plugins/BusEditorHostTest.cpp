@@ -29,6 +29,8 @@ constexpr int blockSize = 256;
 // Two whole periods per block, so that every block and every meter period looks the same and the
 // meters come to rest at steady values.
 const std::string steadyTone = "sine:375:-6";
+// How long the panel may take to show a change; a loaded machine's renderer lags behind.
+constexpr int panelPatienceMs = 3000;
 
 const juce::File shotDir{TARVO_EDITOR_SHOT_DIR};
 const juce::File referenceDir{TARVO_EDITOR_REFERENCE_DIR};
@@ -133,11 +135,6 @@ protected:
         return i;
     }
 
-    void setText (const std::string& name, const std::string& text)
-    {
-        EXPECT_TRUE (plugin->setParameterFromText (index (name), text)) << name << " = " << text;
-    }
-
     // The pointer well away from the window, so that nothing shows a hover.
     static void pointerAway (OpenEditor& editor) { editor.window->moveMouse (1500, 900); }
 
@@ -195,9 +192,9 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
 TEST_F (BusEditorInHost, MetersFollowTheAudioAndRestWhenItStops)
 {
     // Every meter well off its rest: drive up, heavy compression, and the limiter driven hard.
-    setText ("Input Drive", "10");
-    setText ("Compressor Threshold", "-40 dB");
-    setText ("Compressor Ratio", "10");
+    setText (*plugin, "Input Drive", "10");
+    setText (*plugin, "Compressor Threshold", "-40 dB");
+    setText (*plugin, "Compressor Ratio", "10");
     plugin->setParameter (index ("Compressor Makeup"), 1.0f);
     plugin->setParameter (index ("Output Trim"), 1.0f);
 
@@ -276,25 +273,27 @@ TEST_F (BusEditorInHost, HostAutomationMovesEveryBoundControl)
         const int i = index (c.parameter);
         const float original = plugin->parameter (i);
 
-        const auto allAreas = [&c] (const juce::Image& a, const juce::Image& b, bool changed)
+        // Whether every area of the picture differs from the defaults (or none does).
+        const auto allAreas = [&c, &defaults] (bool changed)
         {
-            for (const auto& area : c.areas)
-                if ((changedPixels (a, b, area) > 20) != changed)
-                    return false;
-            return true;
+            return [&c, &defaults, changed] (const juce::Image& shot)
+            {
+                for (const auto& area : c.areas)
+                    if ((changedPixels (defaults, shot, area) > 20) != changed)
+                        return false;
+                return true;
+            };
         };
 
         // The panel shows the change within a few frames; a loaded machine may take longer.
-        juce::Image moved;
         plugin->setParameter (i, c.value);
-        editor.runUntil ([&] { return allAreas (defaults, moved = editor.screenshot(), true); });
+        const auto moved = editor.screenshotWhen (allAreas (true), panelPatienceMs);
 
         for (const auto& area : c.areas)
             EXPECT_GT (changedPixels (defaults, moved, area), 20) << "nothing changed in " << area.toString();
 
-        juce::Image back;
         plugin->setParameter (i, original);
-        editor.runUntil ([&] { return allAreas (defaults, back = editor.screenshot(), false); });
+        const auto back = editor.screenshotWhen (allAreas (false), panelPatienceMs);
 
         for (const auto& area : c.areas)
             EXPECT_LE (changedPixels (defaults, back, area), 4) << area.toString() << " did not return";
@@ -448,9 +447,9 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
     const auto dimmed = [&] (juce::Rectangle<int> area, bool expected)
     {
         const float before = meanBrightness (start, inWindow (area));
-        return editor.runUntil (
-            [&]
-            { return (meanBrightness (editor.screenshot(), inWindow (area)) < 0.8f * before) == expected; });
+        const auto shows = [&] (const juce::Image& shot)
+        { return (meanBrightness (shot, inWindow (area)) < 0.8f * before) == expected; };
+        return shows (editor.screenshotWhen (shows, panelPatienceMs));
     };
 
     // Compressor In off: the compressor section dims, the equaliser does not.
@@ -477,8 +476,10 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
     EXPECT_TRUE (becomes (compressorSolo, 0.0f));
     click (Panel::compressorIn);
     EXPECT_TRUE (becomes (compressorIn, 1.0f));
-    EXPECT_TRUE (editor.runUntil (
-        [&] { return changedPixels (start, editor.screenshot(), Panel::compressorView) <= 4; }))
+    const auto restored = editor.screenshotWhen (
+        [&] (const juce::Image& shot) { return changedPixels (start, shot, Panel::compressorView) <= 4; },
+        panelPatienceMs);
+    EXPECT_LE (changedPixels (start, restored, Panel::compressorView), 4)
         << "the compressor section does not look as it did";
 
     // Held for longer, the equaliser's Solo works momentarily: on while held, off on release.
@@ -498,7 +499,7 @@ TEST_F (BusEditorInHost, InAndSoloSwitchTheSectionsAndResetRestoresTheDefaults)
 
     // Reset puts back what differs from the defaults, with no gesture, and leaves the switches.
     const int ratio = index ("Compressor Ratio"), attack = index ("Compressor Attack");
-    setText ("Compressor Ratio", "8");
+    setText (*plugin, "Compressor Ratio", "8");
     plugin->setParameter (compressorIn, 0.0f);
     editor.run (200);
     plugin->takeEvents();
@@ -547,7 +548,7 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
         fresh.prepare (sampleRate, blockSize);
 
         for (const auto& [name, text] : state.texts)
-            EXPECT_TRUE (fresh.setParameterFromText (fresh.findParameter (name), text)) << name;
+            setText (fresh, name, text);
 
         std::unique_ptr<AudioPlayer> audio;
         if (state.audio)

@@ -9,22 +9,36 @@
 namespace PluginTests
 {
 
+namespace
+{
+void writeScreenshot (const juce::Image& image, const std::string& png)
+{
+    if (!png.empty() && image.isValid() && !TestSupport::ReferenceImages::writePng (image, juce::File (png)))
+        ADD_FAILURE() << "cannot write " << png;
+}
+} // namespace
+
 juce::Image OpenEditor::screenshot (const std::string& png)
 {
     auto image = window->capture();
+    writeScreenshot (image, png);
+    return image;
+}
 
-    if (!png.empty() && image.isValid())
+juce::Image OpenEditor::screenshotWhen (const std::function<bool (const juce::Image&)>& expected,
+                                        int patienceMs, const std::string& png)
+{
+    // Counted in time the window runs, so the pictures and their checks add to the patience.
+    constexpr int stepMs = 100;
+    auto image = screenshot();
+
+    for (int waited = 0; waited < patienceMs && !expected (image); waited += stepMs)
     {
-        const juce::File file (png);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        juce::PNGImageFormat format;
-
-        if (!stream.openedOk() || !format.writeImageToStream (image, stream))
-            ADD_FAILURE() << "cannot write " << png;
+        run (stepMs);
+        image = screenshot();
     }
 
+    writeScreenshot (image, png);
     return image;
 }
 

@@ -25,6 +25,12 @@ struct OpenEditor : TarvoHost::EditorSession
     // meters have come to rest (the processor idles a moment after it stops getting audio).
     juce::Image settledScreenshot (const std::string& png = {});
 
+    // Pictures of the window until one shows what is expected, or until the window has been run
+    // for `patienceMs`: a loaded machine's renderer can be a second or more behind the state. The
+    // last picture, also written to `png` when one is given.
+    juce::Image screenshotWhen (const std::function<bool (const juce::Image&)>& expected, int patienceMs,
+                                const std::string& png = {});
+
     // Opens the settings menu with a click and walks it with the keys, until `done` says the choice
     // arrived (a few attempts); whether it did.
     bool chooseInSettingsMenu (const std::vector<std::string>& keys, const std::function<bool()>& done);

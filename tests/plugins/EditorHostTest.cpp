@@ -1,19 +1,15 @@
 #include "EditorHostSupport.h"
 #include "support/TestSupport.h"
 #include "PluginTestSupport.h"
-#include "Render.h"
-#include "Signals.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 using namespace PluginTests;
 using TarvoHost::EditorWindow;
@@ -51,10 +47,9 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
         EXPECT_EQ (editor.width, e.width);
         EXPECT_EQ (editor.height, e.height);
 
-        // A couple of seconds of frames, then a look at what the window shows: the black bar with
-        // the red mark, and the panel below it.
-        editor.run (2000);
-        const auto shot = screenshot (editor, e.build.label + std::string ("-frame"));
+        // Once the frames have settled, a look at what the window shows: the black bar with the red
+        // mark, and the panel below it.
+        const auto shot = editor.settledScreenshot (::testing::TempDir() + e.build.label + "-frame.png");
         ASSERT_EQ (shot.getWidth(), e.width);
         EXPECT_EQ (shot.getPixelAt (e.width / 2, 5), juce::Colours::black);
         EXPECT_NE (shot.getPixelAt (e.panel.x, e.panel.y), juce::Colours::black);
@@ -64,17 +59,10 @@ TEST (EditorInHost, OpensRendersResizesThroughTheMenuAndCloses)
                 red = shot.getPixelAt (x, y).getRed() > 0x90 && shot.getPixelAt (x, y).getGreen() < 0x40;
         EXPECT_TRUE (red) << "no mark in the bar of " << e.build.label << "-frame.png";
 
-        // Settings, then Size > Larger from the keyboard: Down walks to "Size" (after "Theme" where
-        // there are themes), Right opens it on "Smaller", Down moves to "Larger".
-        int w = e.width, h = e.height;
-        std::vector<std::string> keys (static_cast<size_t> (e.sizeItem + 1), "Down");
-        keys.insert (keys.end(), { "Right", "Down", "Return" });
-        editor.chooseInSettingsMenu (keys,
-                              [&]
-                              {
-                                  editor.window->size (w, h);
-                                  return w != e.width;
-                              });
+        // Settings, then Size > Larger from the keyboard.
+        editor.chooseLarger (e.sizeItem);
+        int w = 0, h = 0;
+        editor.window->size (w, h);
 
         EXPECT_EQ (w, static_cast<int> (e.width * 1.25f)) << "the window did not grow";
         EXPECT_EQ (h, static_cast<int> (e.height * 1.25f));
@@ -165,12 +153,8 @@ TEST (EditorInHost, TheLastCloseAfterTheEditorLeavesJuceNothingToTearDownOffItsT
 
     for (const auto& [build, theme] : cases)
     {
-        const auto arguments = "editor '" + pluginPath (build) + "' --seconds 1 --audio --load-state '"
-                               + writeStateWithTheme (build, theme) + "'";
-        const auto result = runHost (arguments);
-        EXPECT_EQ (result.exitCode, 0) << arguments << "\n" << result.output;
-        EXPECT_EQ (result.output.find ("JUCE Assertion failure"), std::string::npos) << arguments << "\n"
-                                                                                     << result.output;
+        expectHostEndsCleanly ("editor '" + pluginPath (build) + "' --seconds 1 --audio --load-state '"
+                               + writeStateWithTheme (build, theme) + "'");
     }
 }
 
@@ -187,6 +171,10 @@ const juce::Point<int> vocalBackground { 6, vocalBar + 170 };
 // The spectra's area in the window: the render view less the frequency ruler at its bottom. Its
 // horizontal axis runs from 20 Hz to 20 kHz on a logarithmic scale.
 const juce::Rectangle<int> spectrumArea { 56, vocalBar + 12, 548, 124 };
+
+// Played through the plug-in while its analysers run, as a host's audio thread does.
+const std::string analysedTone = "sine:1000:-12";
+constexpr double analysedHertz = 1000.0;
 
 int columnOfFrequency (double hertz)
 {
@@ -265,59 +253,14 @@ bool isLitKey (juce::Colour c)
     return c.getGreen() > c.getRed() + 0x18 && c.getGreen() > c.getBlue() + 0x30;
 }
 
-// Pictures of the window until one shows what is expected or a few seconds have passed: under a
-// loaded machine the software renderer can be a second or more behind the state.
+// A picture of the window once it shows what is expected, or after a few seconds: under a loaded
+// machine the software renderer can be a second or more behind the state.
 juce::Image screenshotWhen (OpenEditor& editor, const std::string& name,
                             const std::function<bool (const juce::Image&)>& expected)
 {
-    constexpr int patienceMs = 8000, stepMs = 250;
-    auto image = screenshot (editor, name);
-
-    for (int waited = 0; waited < patienceMs && ! expected (image); waited += stepMs)
-    {
-        editor.run (stepMs);
-        image = screenshot (editor, name);
-    }
-
-    return image;
+    constexpr int patienceMs = 8000;
+    return editor.screenshotWhen (expected, patienceMs, ::testing::TempDir() + name + ".png");
 }
-
-// A 1 kHz tone through the plug-in on a thread of its own, in real time, as a host's audio thread.
-struct AudioThread
-{
-    explicit AudioThread (HostedPlugin& p) : plugin (p)
-    {
-        thread = std::thread ([this]
-                              {
-                                  // A whole number of cycles, so that the tone runs on without a seam; in
-                                  // real time, 1024 samples at a time.
-                                  const auto tone = TarvoHost::makeSignal ("sine:1000:-12", 48000.0, 0.1, 2);
-                                  std::vector<std::vector<float>> block (2, std::vector<float> (1024));
-
-                                  for (size_t start = 0; running; start = (start + 1024) % tone[0].size())
-                                  {
-                                      for (size_t c = 0; c < 2; ++c)
-                                          for (size_t i = 0; i < 1024; ++i)
-                                              block[c][i] = tone[c][(start + i) % tone[c].size()];
-
-                                      TarvoHost::renderInBlocks (plugin, block, 256);
-                                      ++blocks;
-                                      std::this_thread::sleep_for (std::chrono::milliseconds (21));
-                                  }
-                              });
-    }
-
-    ~AudioThread()
-    {
-        running = false;
-        thread.join();
-    }
-
-    HostedPlugin& plugin;
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread thread;
-};
 } // namespace
 
 TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
@@ -337,16 +280,18 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
     // Theme > Vintage: Down to "Theme", Right opens it on "Modern", Down to "Vintage".
     EXPECT_TRUE (editor.chooseInSettingsMenu ({ "Down", "Right", "Down", "Return" },
                                        [&] { return rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme") == "Vintage"; }));
-    editor.run (500);
 
-    const auto vintage = screenshot (editor, "vocal-vintage");
+    const auto vintage = screenshotWhen (
+        editor, "vocal-vintage",
+        [] (const juce::Image& image)
+        { return image.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness() > 0.5f; });
     EXPECT_GT (vintage.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.5f);
 }
 
 TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAndRestore)
 {
     REQUIRE_DISPLAY();
-    const int toneColumn = columnOfFrequency (1000.0);
+    const int toneColumn = columnOfFrequency (analysedHertz);
     const int bandWidth = spectrumArea.getWidth() / 120;
     std::vector<std::uint8_t> saved;
     juce::Image off;
@@ -354,7 +299,7 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
     {
         HostedPlugin plugin (pluginPath (vocal()));
         plugin.prepare (48000.0, 256);
-        AudioThread audio (plugin);
+        AudioPlayer audio (plugin, analysedTone, 256);
         OpenEditor editor (plugin);
         ASSERT_TRUE (editor.isOpen());
         editor.run (1000);
@@ -387,7 +332,7 @@ TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAn
     HostedPlugin plugin (pluginPath (vocal()));
     plugin.prepare (48000.0, 256);
     plugin.setChunk (saved);
-    AudioThread audio (plugin);
+    AudioPlayer audio (plugin, analysedTone, 256);
     OpenEditor editor (plugin);
     ASSERT_TRUE (editor.isOpen());
     editor.run (1000);

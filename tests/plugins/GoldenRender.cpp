@@ -16,12 +16,7 @@ std::vector<std::vector<float>> renderGolden (const PluginBuild& build, const Go
     plugin.prepare (c.sampleRate, c.blockSize);
 
     for (const auto& [name, text] : c.texts)
-    {
-        const int index = plugin.findParameter (name);
-        EXPECT_GE (index, 0) << "no parameter " << name;
-        if (index >= 0)
-            EXPECT_TRUE (plugin.setParameterFromText (index, text)) << name << " = " << text;
-    }
+        setText (plugin, name, text);
 
     auto audio = TarvoHost::makeSignal ("short-program", c.sampleRate, TarvoHost::shortProgramSeconds(), 2);
     TarvoHost::renderInBlocks (plugin, audio, c.blockSize);

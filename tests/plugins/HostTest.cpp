@@ -82,11 +82,8 @@ TEST (Host, WithoutADisplayInfoReportsTheFrameSizeAndTheEditorFailsCleanly)
         EXPECT_NE (result.output.find (baseSize), std::string::npos) << result.output;
 
         // A size the user chose stays in the state, although only the base size is offered.
-        const auto dir = ::testing::TempDir();
-        const auto larger = dir + build.label + "-larger.chunk", saved = dir + build.label + "-saved.chunk";
-        TarvoHost::writeBytes (larger, chunkFromXml (std::string ("<") + build.stateType + " version=\""
-                                                     + std::to_string (build.versionCode)
-                                                     + "\" plugin_size=\"1.5\" plugin_theme=\"Modern\"/>"));
+        const auto larger = writeStateWithTheme (build, "Modern", "1.5");
+        const auto saved = ::testing::TempDir() + build.label + "-saved.chunk";
 
         result = runHost ("info '" + pluginPath (build) + "' --load-state '" + larger + "' --save-state '"
                               + saved + "'",

@@ -13,8 +13,6 @@ using TarvoHost::HostedPlugin;
 
 namespace
 {
-constexpr const char* juceAssertion = "JUCE Assertion failure";
-
 // The vintage theme draws the vocal plug-in's background picture; the bus plug-in draws its texture
 // in any theme.
 std::string stateFile (const PluginBuild& build)
@@ -56,11 +54,6 @@ TEST (LastClose, LeavesJuceNothingToTearDownOffItsThread)
         for (const auto& arguments : {"info '" + pluginPath (build) + "'" + state,
                                       "render '" + pluginPath (build) + "'" + state +
                                           " --signal sine:1000:-6 --seconds 0.5 --out '" + out + "'"})
-        {
-            const auto result = runHost (arguments);
-            EXPECT_EQ (result.exitCode, 0) << arguments << "\n" << result.output;
-            EXPECT_EQ (result.output.find (juceAssertion), std::string::npos) << arguments << "\n"
-                                                                              << result.output;
-        }
+            expectHostEndsCleanly (arguments);
     }
 }

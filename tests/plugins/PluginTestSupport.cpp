@@ -62,11 +62,11 @@ double rmsDb (const std::vector<float>& samples, size_t from, size_t to)
     return 10.0 * std::log10 (sum / (double) (to - from));
 }
 
-std::string writeStateWithTheme (const PluginBuild& build, const std::string& theme)
+std::string writeStateWithTheme (const PluginBuild& build, const std::string& theme, const std::string& size)
 {
-    const auto file = ::testing::TempDir() + build.label + "-" + theme + ".chunk";
+    const auto file = ::testing::TempDir() + build.label + "-" + theme + "-" + size + ".chunk";
     const auto xml = "<" + std::string (build.stateType) + " version=\"" + std::to_string (build.versionCode)
-                     + "\" plugin_size=\"1.0\" plugin_theme=\"" + theme + "\"/>";
+                     + "\" plugin_size=\"" + size + "\" plugin_theme=\"" + theme + "\"/>";
     TarvoHost::writeBytes (file, chunkFromXml (xml));
     return file;
 }
@@ -119,6 +119,14 @@ CommandResult runHost (const std::string& arguments, const std::string& prefix)
     const int status = pclose (pipe);
     result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
     return result;
+}
+
+void expectHostEndsCleanly (const std::string& arguments)
+{
+    const auto result = runHost (arguments);
+    EXPECT_EQ (result.exitCode, 0) << arguments << "\n" << result.output;
+    EXPECT_EQ (result.output.find ("JUCE Assertion failure"), std::string::npos) << arguments << "\n"
+                                                                                 << result.output;
 }
 
 std::string rootAttribute (const std::string& xml, const std::string& name)

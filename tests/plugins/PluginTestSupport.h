@@ -38,9 +38,10 @@ void setText (TarvoHost::HostedPlugin& plugin, const std::string& name, const st
 // The RMS level of samples [from, to) in dB.
 double rmsDb (const std::vector<float>& samples, size_t from, size_t to);
 
-// Writes a state chunk of the plug-in with defaults and the given theme to a temporary file; returns
-// its path.
-std::string writeStateWithTheme (const PluginBuild& build, const std::string& theme);
+// Writes a state chunk of the plug-in with defaults, the given theme and editor size to a temporary
+// file; returns its path.
+std::string writeStateWithTheme (const PluginBuild& build, const std::string& theme,
+                                 const std::string& size = "1.0");
 
 // The names of this process's threads, sorted.
 std::vector<std::string> threadsOfThisProcess();
@@ -52,6 +53,10 @@ std::vector<std::string> threadsAfterTheyWindDown (const std::vector<std::string
 // Runs our host program with the given arguments (already quoted as needed), behind a command such
 // as "env -u DISPLAY" when one is given.
 CommandResult runHost (const std::string& arguments, const std::string& prefix = {});
+
+// Runs our host program and expects it to end with exit code 0 and no JUCE assertion in its output
+// (Debug builds report through them what is torn down off its thread); release builds print none.
+void expectHostEndsCleanly (const std::string& arguments);
 
 using TarvoHost::chunkFromXml;
 using TarvoHost::chunkXml;

@@ -60,7 +60,7 @@ TEST (VocalPlugin, MonoProcessesAndWritesItsOneChannel)
 {
     HostedPlugin plugin (pluginPath (vocal()));
     plugin.prepare (48000.0, 512, 1);
-    plugin.setParameterFromText (plugin.findParameter ("Voice Intensity"), "24");
+    setText (plugin, "Voice Intensity", "24");
 
     auto audio = TarvoHost::makeSignal ("sine:1000:0", 48000.0, 2.0, 1);
     TarvoHost::renderInBlocks (plugin, audio, 512);
@@ -74,7 +74,7 @@ TEST (VocalPlugin, TheLevelerSendsItsReductionMeterToTheHost)
     plugin.prepare (48000.0, 512);
     const int meter = plugin.findParameter ("Leveler Reduction Meter");
     ASSERT_GE (meter, 0);
-    plugin.setParameterFromText (plugin.findParameter ("Voice Intensity"), "24");
+    setText (plugin, "Voice Intensity", "24");
     plugin.takeEvents();
 
     // Published at the first sample and every 1024 samples after it.

@@ -57,12 +57,6 @@ int compare (const juce::Image& actual, const juce::Image& expected, int toleran
 }
 } // namespace
 
-int countDifferences (const juce::Image& actual, const juce::Image& expected, juce::Image& diff)
-{
-    diff = juce::Image (juce::Image::ARGB, actual.getWidth(), actual.getHeight(), true);
-    return compare (actual, expected, channelTolerance, actual.getBounds(), &diff);
-}
-
 int countDifferences (const juce::Image& actual, const juce::Image& expected, int tolerance,
                       juce::Rectangle<int> area)
 {

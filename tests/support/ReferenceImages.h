@@ -15,10 +15,8 @@ bool updating();
 bool writePng (const juce::Image& image, const juce::File& file);
 juce::Image readPng (const juce::File& file);
 
-// Pixels whose premultiplied channels differ by more than the tolerance (so fully transparent
-// pixels match whatever their colour), marked red in `diff`.
-int countDifferences (const juce::Image& actual, const juce::Image& expected, juce::Image& diff);
-// The same within an area of both pictures, for a tolerance of one's own.
+// Pixels within an area of both pictures whose premultiplied channels differ by more than the
+// tolerance (so fully transparent pixels match whatever their colour).
 int countDifferences (const juce::Image& actual, const juce::Image& expected, int tolerance,
                       juce::Rectangle<int> area);
 

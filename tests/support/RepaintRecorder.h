@@ -11,10 +11,11 @@ namespace TestSupport
 class RepaintRecorder : public juce::CachedComponentImage
 {
 public:
-    // The component owns the recorder from here on.
-    static RepaintRecorder& attachTo (juce::Component& component)
+    // The component owns the recorder from here on. Unless `passOn`, the recorded repaints stop
+    // here, as they do where an OpenGL context draws the component.
+    static RepaintRecorder& attachTo (juce::Component& component, bool passOn = true)
     {
-        auto* recorder = new RepaintRecorder (component);
+        auto* recorder = new RepaintRecorder (component, passOn);
         component.setCachedComponentImage (recorder);
         recorder->areas.clear(); // installing it repaints the whole component
         return *recorder;
@@ -33,29 +34,42 @@ public:
         return texts.joinIntoString ("; ");
     }
 
+    // The smallest area holding every recorded one; empty when none was recorded.
+    juce::Rectangle<int> unionOfAreas() const
+    {
+        juce::Rectangle<int> all;
+
+        for (const auto& area : areas)
+            all = all.isEmpty() ? area : all.getUnion (area);
+
+        return all;
+    }
+
     void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
 
     bool invalidateAll() override
     {
         areas.add (component.getLocalBounds());
-        return true;
+        return passOn;
     }
 
     bool invalidate (const juce::Rectangle<int>& area) override
     {
         areas.add (area);
-        return true;
+        return passOn;
     }
 
     void releaseResources() override {}
 
 private:
-    explicit RepaintRecorder (juce::Component& c)
+    RepaintRecorder (juce::Component& c, bool passRepaintsOn)
         : component (c)
+        , passOn (passRepaintsOn)
     {
     }
 
     juce::Component& component;
+    const bool passOn;
 };
 
 } // namespace TestSupport

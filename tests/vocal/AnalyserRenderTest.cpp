@@ -5,6 +5,7 @@
 #include "AnalyserSignals.h"
 
 #include "support/OffscreenGL.h"
+#include "support/ReferenceImages.h"
 #include "support/TestSupport.h"
 #include "vocal/SornLookAndFeel.h"
 
@@ -26,11 +27,7 @@ const juce::File renderDir{TARVO_ANALYSER_RENDER_DIR};
 
 void writePng (const juce::Image& image, const juce::String& name)
 {
-    renderDir.createDirectory();
-    const auto file = renderDir.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (image, stream);
+    TestSupport::ReferenceImages::writePng (image, renderDir.getChildFile (name + ".png"));
 }
 
 int brightness (const juce::Image& image, int x, int y)
@@ -463,13 +460,8 @@ TEST_F (AnalyserRender, ThePanelReleasesEverythingOnCloseAndDrawsTheSameAfterReo
     // Reopened on the same context, and then on a new one, the first frame is the same picture.
     const auto differences = [&first] (const juce::Image& image)
     {
-        int count = 0;
-
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                count += image.getPixelAt (x, y) != first.getPixelAt (x, y) ? 1 : 0;
-
-        return count;
+        EXPECT_EQ (image.getBounds(), first.getBounds());
+        return TestSupport::ReferenceImages::countDifferences (image, first, 0, {0, 0, width, height});
     };
 
     gl->run ([&] { panel.renderView.newOpenGLContextCreated(); });
