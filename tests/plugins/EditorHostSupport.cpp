@@ -77,15 +77,18 @@ bool OpenEditor::chooseInSettingsMenu (const std::vector<std::string>& keys,
     // With the keyboard focus on the plug-in's window, as a click into it gives under a window
     // manager. The menu opens at the pointer and to its left where the window ends, so the pointer
     // stays off its items and no hover opens a submenu behind the keys' back. On a loaded machine
-    // the menu may not be up yet when the keys arrive; then close whatever is open and try again.
+    // the menu may not be up yet when the keys arrive; then close whatever is open and try again,
+    // each time leaving the menu and its submenus longer to show.
     int shownWidth = 0, shownHeight = 0;
     window->size (shownWidth, shownHeight);
 
     for (int attempt = 0; attempt < 4; ++attempt)
     {
+        const int patience = attempt + 1;
+
         // The settings button, wherever the window's scale puts it.
         window->click (shownWidth - 24 * shownWidth / width, 20 * shownWidth / width);
-        run (600);
+        run (600 * patience);
 
         if (!window->focusPlugin())
             return false;
@@ -93,10 +96,10 @@ bool OpenEditor::chooseInSettingsMenu (const std::vector<std::string>& keys,
         for (const auto& key : keys)
         {
             window->pressKey (key);
-            run (250);
+            run (250 * patience);
         }
 
-        run (500);
+        runUntil (done, 500 * patience);
 
         for (int escape = 0; escape < 2 && !done(); ++escape)
         {
