@@ -166,9 +166,10 @@ void TopLevelEditor::paint (juce::Graphics& g)
 void TopLevelEditor::resized()
 {
     const float s = getScale();
-    const auto transform = juce::AffineTransform::scale (s);
-    innerEditor->setTransform (transform);
-    innerEditor->getProcessor().getLookAndFeel().editorTransform = transform;
+    // Through the panel's own scale factor, so that JUCE's record of the editor's transform agrees
+    // with the one it has.
+    innerEditor->setScaleFactor (s);
+    innerEditor->getProcessor().getLookAndFeel().editorTransform = innerEditor->getTransform();
 
     const int bar = static_cast<int> (barHeight * s);
     const int k = static_cast<int> (0.6f * static_cast<float> (bar));
@@ -380,6 +381,16 @@ void TopLevelEditor::resizeEditor (float step)
         Ids::pluginSize, static_cast<double> (requestedWidth / baseWidth), nullptr);
 
     setBoundsConstrained ({ getX(), getY(), static_cast<int> (requestedWidth), static_cast<int> (requestedHeight) });
+
+    // On Linux JUCE's VST 2 wrapper resizes its window through the host but leaves its own component
+    // at the old size until the X server's notice of the resize is handled; a first software paint
+    // of that window in the gap sets the window back to the component's size, and the editor stays
+    // clipped to it. The wrapper takes the new size at once.
+    if (auto* wrapper = getParentComponent(); wrapper != nullptr && wrapper->isOnDesktop())
+    {
+        const auto area = getBoundsInParent();
+        wrapper->setSize (area.getRight(), area.getBottom());
+    }
 
     if (step == fitToScreenStep)
     {

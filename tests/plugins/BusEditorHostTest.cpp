@@ -148,14 +148,19 @@ TEST_F (BusEditorInHost, ShowsThePanelAtScaleOneAndAfterLarger)
     OpenEditor editor (*plugin);
     ASSERT_TRUE (editor.isOpen());
     pointerAway (editor);
-    editor.run (1500);
-
-    const auto first =
-        editor.screenshot (shotDir.getChildFile ("scale-1.png").getFullPathName().toStdString());
-    ASSERT_EQ (first.getBounds(), juce::Rectangle<int> (0, 0, bus().frameWidth, bus().frameHeight));
 
     // The switches that are on by default show green: the drive's IN key, and the In icons of the
     // compressor and the equaliser; their Solo icons do not.
+    const auto defaultsShown = [] (const juce::Image& shot)
+    {
+        return anyPixel (shot, inWindow (Panel::driveIn), isGreenish) &&
+               anyPixel (shot, inWindow (Panel::compressorIn), isGreenish) &&
+               anyPixel (shot, inWindow (Panel::eqIn), isGreenish);
+    };
+    const auto first = editor.screenshotWhen (defaultsShown, 5000,
+                                              shotDir.getChildFile ("scale-1.png").getFullPathName().toStdString());
+    ASSERT_EQ (first.getBounds(), juce::Rectangle<int> (0, 0, bus().frameWidth, bus().frameHeight));
+
     EXPECT_TRUE (anyPixel (first, inWindow (Panel::driveIn), isGreenish));
     EXPECT_TRUE (anyPixel (first, inWindow (Panel::compressorIn), isGreenish));
     EXPECT_TRUE (anyPixel (first, inWindow (Panel::eqIn), isGreenish));

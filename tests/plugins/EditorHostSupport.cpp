@@ -76,35 +76,54 @@ bool OpenEditor::chooseInSettingsMenu (const std::vector<std::string>& keys,
 {
     // With the keyboard focus on the plug-in's window, as a click into it gives under a window
     // manager. The menu opens at the pointer and to its left where the window ends, so the pointer
-    // stays off its items and no hover opens a submenu behind the keys' back. On a loaded machine
-    // the menu may not be up yet when the keys arrive; then close whatever is open and try again,
-    // each time leaving the menu and its submenus longer to show.
+    // stays off its items and no hover opens a submenu behind the keys' back. A loaded machine can
+    // be seconds late in showing the menu or a submenu, so the walk waits for the window to show
+    // each (the menu, then each submenu, covers more of the panel that was there before the click);
+    // should the choice still not arrive, close whatever is open and try again.
     int shownWidth = 0, shownHeight = 0;
     window->size (shownWidth, shownHeight);
+
+    // A menu is far larger than this, and meters moving under it change far less.
+    const int menuPixels = 3000 * shownWidth / width * shownWidth / width;
 
     for (int attempt = 0; attempt < 4; ++attempt)
     {
         const int patience = attempt + 1;
+        const auto before = screenshot();
+        const auto covered = [&]
+        {
+            const auto now = screenshot();
+            return now.getBounds() == before.getBounds()
+                       ? TestSupport::ReferenceImages::countDifferences (now, before, 8, now.getBounds())
+                       : 0;
+        };
 
         // The settings button, wherever the window's scale puts it.
         window->click (shownWidth - 24 * shownWidth / width, 20 * shownWidth / width);
-        run (600 * patience);
 
-        if (!window->focusPlugin())
-            return false;
-
-        for (const auto& key : keys)
+        if (runUntil ([&] { return covered() > menuPixels; }, 4000 * patience))
         {
-            window->pressKey (key);
-            run (250 * patience);
-        }
+            if (!window->focusPlugin())
+                return false;
 
-        runUntil (done, 500 * patience);
+            for (const auto& key : keys)
+            {
+                const int shown = covered();
+                window->pressKey (key);
+
+                if (key == "Right")
+                    runUntil ([&] { return covered() > shown + menuPixels; }, 4000 * patience);
+                else
+                    run (100 * patience);
+            }
+
+            runUntil (done, 2000 * patience);
+        }
 
         for (int escape = 0; escape < 2 && !done(); ++escape)
         {
             window->pressKey ("Escape");
-            run (250);
+            run (250 * patience);
         }
 
         if (done())
@@ -123,13 +142,28 @@ bool OpenEditor::chooseLarger (int sizeItem)
     std::vector<std::string> keys (static_cast<size_t> (sizeItem + 1), "Down");
     keys.insert (keys.end(), {"Right", "Down", "Return"});
 
-    return chooseInSettingsMenu (keys,
-                                 [&]
-                                 {
-                                     int w = 0, h = 0;
-                                     window->size (w, h);
-                                     return w != startWidth;
-                                 });
+    if (!chooseInSettingsMenu (keys,
+                               [&]
+                               {
+                                   int w = 0, h = 0;
+                                   window->size (w, h);
+                                   return w != startWidth;
+                               }))
+        return false;
+
+    // The plug-in's window grows with ours, or the editor shows clipped to its old size.
+    int hostWidth = 0, hostHeight = 0, pluginWidth = 0, pluginHeight = 0;
+    const auto fills = [&]
+    {
+        window->size (hostWidth, hostHeight);
+        return window->pluginSize (pluginWidth, pluginHeight) && pluginWidth == hostWidth && pluginHeight == hostHeight;
+    };
+
+    if (!runUntil (fills, 3000))
+        ADD_FAILURE() << "the plug-in's window stays " << pluginWidth << " x " << pluginHeight << " inside the host's "
+                      << hostWidth << " x " << hostHeight;
+
+    return true;
 }
 
 } // namespace PluginTests

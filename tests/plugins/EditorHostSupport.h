@@ -31,12 +31,13 @@ struct OpenEditor : TarvoHost::EditorSession
     juce::Image screenshotWhen (const std::function<bool (const juce::Image&)>& expected, int patienceMs,
                                 const std::string& png = {});
 
-    // Opens the settings menu with a click and walks it with the keys, until `done` says the choice
-    // arrived (a few attempts); whether it did.
+    // Opens the settings menu with a click and walks it with the keys, waiting for the menu and each
+    // submenu to show, until `done` says the choice arrived (a few attempts); whether it did.
     bool chooseInSettingsMenu (const std::vector<std::string>& keys, const std::function<bool()>& done);
 
     // Size > Larger from the settings menu (the item after "Theme" where there are themes, hence
-    // sizeItem); true once the window has grown.
+    // sizeItem); true once the window has grown. A failure is added when the plug-in's window does
+    // not then fill ours.
     bool chooseLarger (int sizeItem);
 };
 

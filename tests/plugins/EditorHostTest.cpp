@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 #include <cstdio>
 #include <fstream>
 
@@ -140,21 +141,23 @@ TEST (EditorInHost, TheHostProgramOpensTheEditorAndTakesAScreenshot)
 }
 
 // Debug builds (the sanitizer pass) report through JUCE's assertions what is torn down off its thread
-// when the host closes the last instance after its editor, in both of the vocal plug-in's themes.
-TEST (EditorInHost, TheLastCloseAfterTheEditorLeavesJuceNothingToTearDownOffItsThread)
+// when the host closes the last instance after its editor, in both of the vocal plug-in's themes, and
+// what JUCE finds amiss in an editor opened at a larger size kept in the state.
+TEST (EditorInHost, OpenEditorsAndTheLastCloseRaiseNoJuceAssertion)
 {
     REQUIRE_DISPLAY();
 
-    const std::pair<const PluginBuild&, const char*> cases[] = {
-        { bus(), "Modern" },
-        { vocal(), "Modern" },
-        { vocal(), "Vintage" },
+    const std::tuple<const PluginBuild&, const char*, const char*> cases[] = {
+        { bus(), "Modern", "1.0" },
+        { bus(), "Modern", "1.5" },
+        { vocal(), "Modern", "1.0" },
+        { vocal(), "Vintage", "1.25" },
     };
 
-    for (const auto& [build, theme] : cases)
+    for (const auto& [build, theme, size] : cases)
     {
         expectHostEndsCleanly ("editor '" + pluginPath (build) + "' --seconds 1 --audio --load-state '"
-                               + writeStateWithTheme (build, theme) + "'");
+                               + writeStateWithTheme (build, theme, size) + "'");
     }
 }
 

@@ -303,6 +303,22 @@ bool EditorWindow::typeText (const std::string& text)
     return true;
 }
 
+bool EditorWindow::pluginSize (int& width, int& height) const
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+
+    if (! XQueryTree (impl->display, impl->window, &root, &parent, &children, &count) || count == 0)
+        return false;
+
+    XWindowAttributes attributes;
+    const bool known = XGetWindowAttributes (impl->display, children[count - 1], &attributes);
+    XFree (children);
+    width = attributes.width;
+    height = attributes.height;
+    return known;
+}
+
 bool EditorWindow::focusPlugin()
 {
     Window root = 0, parent = 0, *children = nullptr;

@@ -41,6 +41,9 @@ public:
     // Types printable ASCII text key by key.
     bool typeText (const std::string& text);
 
+    // The size of the plug-in's window inside ours; false when it has not attached one.
+    bool pluginSize (int& width, int& height) const;
+
     // Gives the keyboard focus to the plug-in's window inside ours, as a window manager does when the
     // user clicks into a plug-in window; false when the plug-in has not attached one.
     bool focusPlugin();
