@@ -108,13 +108,17 @@ bool OpenEditor::chooseInSettingsMenu (const std::vector<std::string>& keys,
 
             for (const auto& key : keys)
             {
-                const int shown = covered();
-                window->pressKey (key);
-
                 if (key == "Right")
+                {
+                    const int shown = covered();
+                    window->pressKey (key);
                     runUntil ([&] { return covered() > shown + menuPixels; }, 4000 * patience);
+                }
                 else
+                {
+                    window->pressKey (key);
                     run (100 * patience);
+                }
             }
 
             runUntil (done, 2000 * patience);

@@ -51,6 +51,23 @@ struct EditorWindow::Impl
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
 
+    // The plug-in's window inside ours (the last one it attached), or 0.
+    Window pluginWindow() const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+
+        if (! XQueryTree (display, window, &root, &parent, &children, &count))
+            return 0;
+
+        const Window plugin = count > 0 ? children[count - 1] : 0;
+
+        if (children != nullptr)
+            XFree (children);
+
+        return plugin;
+    }
+
     bool rootPosition (int x, int y, int& rootX, int& rootY)
     {
         Window child;
@@ -305,30 +322,25 @@ bool EditorWindow::typeText (const std::string& text)
 
 bool EditorWindow::pluginSize (int& width, int& height) const
 {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
+    const Window plugin = impl->pluginWindow();
+    XWindowAttributes attributes;
 
-    if (! XQueryTree (impl->display, impl->window, &root, &parent, &children, &count) || count == 0)
+    if (plugin == 0 || ! XGetWindowAttributes (impl->display, plugin, &attributes))
         return false;
 
-    XWindowAttributes attributes;
-    const bool known = XGetWindowAttributes (impl->display, children[count - 1], &attributes);
-    XFree (children);
     width = attributes.width;
     height = attributes.height;
-    return known;
+    return true;
 }
 
 bool EditorWindow::focusPlugin()
 {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
+    const Window plugin = impl->pluginWindow();
 
-    if (! XQueryTree (impl->display, impl->window, &root, &parent, &children, &count) || count == 0)
+    if (plugin == 0)
         return false;
 
-    XSetInputFocus (impl->display, children[count - 1], RevertToParent, CurrentTime);
-    XFree (children);
+    XSetInputFocus (impl->display, plugin, RevertToParent, CurrentTime);
     impl->flushInput();
     return true;
 }
