@@ -2,6 +2,7 @@
 
 #include "framework/BuildInfo.h"
 #include "framework/editor/RenderView.h"
+#include "framework/editor/WindowSystem.h"
 #include "framework/resources/Resources.h"
 
 #if JUCE_LINUX
@@ -45,7 +46,12 @@ TopLevelEditor::TopLevelEditor (Tessark::AudioProcessorEditor* panel, bool useBi
     context.setContinuousRepainting (true);
     menuOpen = false;
     context.setRenderer (this);
-    context.attachTo (*this);
+
+    // With no window system the frame is still built (hosts ask for its size), and a host may even
+    // open it; it then has no window to draw into.
+    if (hasWindowSystem())
+        context.attachTo (*this);
+
     lastRenderTime = 0;
     setOpaque (true);
 

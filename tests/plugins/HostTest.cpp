@@ -105,6 +105,20 @@ TEST (Host, WithoutADisplayInfoReportsTheFrameSizeAndTheEditorFailsCleanly)
         EXPECT_EQ (result.exitCode, 1) << result.output;
         EXPECT_NE (result.output.find ("error: cannot open the X display"), std::string::npos)
             << result.output;
+
+        // A validator with no display opens the editor all the same, while audio runs, then closes
+        // the editor and the plug-in: an error of the host's, not a signal, and the state as it was.
+        const auto afterOpening = ::testing::TempDir() + build.label + "-opened-without-display.chunk";
+        result = runHost ("editor '" + pluginPath (build) + "' --open-anyway --audio --seconds 0.3 --load-state '"
+                              + larger + "' --save-state '" + afterOpening + "'",
+                          headless);
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        EXPECT_NE (result.output.find ("editor: opened without a display"), std::string::npos) << result.output;
+        EXPECT_NE (result.output.find ("error: cannot open the X display"), std::string::npos)
+            << result.output;
+        const auto xml = chunkXml (TarvoHost::readBytes (afterOpening));
+        EXPECT_EQ (rootAttribute (xml, "plugin_size"), "1.5");
+        EXPECT_EQ (rootAttribute (xml, "plugin_theme"), "Modern");
     }
 }
 

@@ -8,13 +8,25 @@
 namespace TarvoHost
 {
 
-EditorSession::EditorSession (HostedPlugin& p)
+EditorSession::EditorSession (HostedPlugin& p, Display display)
     : plugin (p)
 {
     if (!plugin.editorRect (width, height))
         throw std::runtime_error ("the plug-in reports no editor size");
 
-    window = std::make_unique<EditorWindow> (width, height, plugin.effectName());
+    try
+    {
+        window = std::make_unique<EditorWindow> (width, height, plugin.effectName());
+    }
+    catch (const std::runtime_error&)
+    {
+        if (display == Display::required)
+            throw;
+
+        opened = plugin.openEditor (nullptr);
+        return;
+    }
+
     plugin.setSizeWindowHandler (
         [this] (int w, int h)
         {
@@ -38,7 +50,9 @@ void EditorSession::run (int milliseconds)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        window->pump();
+        if (window != nullptr)
+            window->pump();
+
         plugin.idleEditor();
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }

@@ -13,12 +13,20 @@ namespace TarvoHost
 {
 
 // The plug-in's editor open in a window of ours, as a DAW shows it, closed again at the end of the
-// scope. The window follows the plug-in's size requests. Throws std::runtime_error when no X
-// display can be opened or the plug-in reports no editor size.
+// scope. The window follows the plug-in's size requests. Throws std::runtime_error when the plug-in
+// reports no editor size, or when no X display can be opened, unless asked to open the editor
+// without one: then it is opened with no parent window, as a validator without a display does,
+// and `window` stays empty.
 class EditorSession
 {
 public:
-    explicit EditorSession (HostedPlugin& plugin);
+    enum class Display
+    {
+        required,
+        optional
+    };
+
+    explicit EditorSession (HostedPlugin& plugin, Display display = Display::required);
     ~EditorSession();
 
     EditorSession (const EditorSession&) = delete;

@@ -41,6 +41,9 @@ editor:
   --seconds S            how long to keep the editor open (default 2)
   --screenshot FILE      PNG of the window just before it closes
   --audio                process a sine on another thread while the editor is open
+  --open-anyway          without an X display, open the editor all the same (with no parent
+                         window, as a validator run without a display does), then close it and
+                         fail
 )";
 
 struct Options
@@ -52,7 +55,7 @@ struct Options
     std::vector<std::pair<std::string, std::string>> values, texts;
     std::string loadState, saveState, in, signal, out, screenshot;
     double seconds = 2.0;
-    bool printParameters = false, audio = false;
+    bool printParameters = false, audio = false, openAnyway = false;
 };
 
 Options parse (int argc, char** argv)
@@ -113,6 +116,8 @@ Options parse (int argc, char** argv)
             options.printParameters = true;
         else if (arg == "--audio")
             options.audio = true;
+        else if (arg == "--open-anyway")
+            options.openAnyway = true;
         else
             throw std::invalid_argument ("unknown option " + arg);
     }
@@ -278,10 +283,14 @@ int editor (HostedPlugin& plugin, const Options& options)
     plugin.prepare (rate, options.block, options.channels);
     applySettings (plugin, options);
 
-    {
-        EditorSession session (plugin);
+    bool withoutDisplay = false;
 
-        if (! session.isOpen())
+    {
+        EditorSession session (plugin, options.openAnyway ? EditorSession::Display::optional
+                                                          : EditorSession::Display::required);
+        withoutDisplay = session.window == nullptr;
+
+        if (! withoutDisplay && ! session.isOpen())
             throw std::runtime_error ("the plug-in did not open its editor");
 
         std::unique_ptr<Player> audio;
@@ -291,23 +300,34 @@ int editor (HostedPlugin& plugin, const Options& options)
 
         session.run (static_cast<int> (options.seconds * 1000.0));
 
-        int shownWidth = 0, shownHeight = 0;
-        session.window->size (shownWidth, shownHeight);
-        std::cout << "editor: " << session.width << " x " << session.height << " requested, window " << shownWidth
-                  << " x " << shownHeight << "\n";
-
-        if (! options.screenshot.empty())
+        if (withoutDisplay)
         {
-            if (! session.window->screenshot (options.screenshot))
-                throw std::runtime_error ("cannot save the screenshot");
+            std::cout << "editor: " << (session.isOpen() ? "opened" : "refused") << " without a display\n";
+        }
+        else
+        {
+            int shownWidth = 0, shownHeight = 0;
+            session.window->size (shownWidth, shownHeight);
+            std::cout << "editor: " << session.width << " x " << session.height << " requested, window "
+                      << shownWidth << " x " << shownHeight << "\n";
 
-            std::cout << "screenshot: " << options.screenshot << "\n";
+            if (! options.screenshot.empty())
+            {
+                if (! session.window->screenshot (options.screenshot))
+                    throw std::runtime_error ("cannot save the screenshot");
+
+                std::cout << "screenshot: " << options.screenshot << "\n";
+            }
         }
 
         audio.reset();
     }
 
     finish (plugin, options);
+
+    if (withoutDisplay)
+        throw std::runtime_error ("cannot open the X display");
+
     return 0;
 }
 } // namespace
