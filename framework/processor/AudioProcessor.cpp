@@ -255,8 +255,25 @@ void AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     parameters.replaceState (tree);
 
-    if (parameters.state.hasProperty (Ids::pluginTheme))
-        lookAndFeel->setTheme (parameters.state.getProperty (Ids::pluginTheme).toString());
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        applyStoredTheme();
+    else
+        themeHandOver.triggerAsyncUpdate();
+}
+
+void AudioProcessor::applyStoredTheme()
+{
+    // The state may have changed again since a hand-over was asked for; it is what gets saved, so
+    // it is what the editor shows.
+    if (! parameters.state.hasProperty (Ids::pluginTheme))
+        return;
+
+    if (! lookAndFeel->setTheme (parameters.state.getProperty (Ids::pluginTheme).toString()))
+        return;
+
+    // As after a theme chosen in the editor's own menu.
+    if (auto* editor = getActiveEditor())
+        editor->sendLookAndFeelChange();
 }
 
 bool AudioProcessor::isLegacyState (const juce::ValueTree&)

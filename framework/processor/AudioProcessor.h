@@ -64,8 +64,20 @@ public:
     static bool isWellFormedChunk (const void* data, int sizeInBytes);
 
 private:
+    // A theme restored on another thread is switched on the message thread: the look-and-feel's
+    // colours and background picture must not change under an editor's paint, and JUCE paints
+    // editors (also through OpenGL) holding the message manager's lock.
+    struct ThemeHandOver : juce::AsyncUpdater
+    {
+        explicit ThemeHandOver (AudioProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override { processor.applyStoredTheme(); }
+        AudioProcessor& processor;
+    };
+
     void timerCallback() override;
     int silentBlockLimit() const;
+    // Message thread: the state's theme to the look-and-feel, and an open editor redrawn in it.
+    void applyStoredTheme();
 
     std::unique_ptr<LookAndFeel> lookAndFeel;
 
@@ -79,6 +91,8 @@ private:
 
     AudioParameterBool* bypassParameter = nullptr;
     AudioParameterBool* momentaryBypassParameter = nullptr;
+
+    ThemeHandOver themeHandOver { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessor)
 };

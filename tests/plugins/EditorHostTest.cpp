@@ -1,6 +1,8 @@
 #include "EditorHostSupport.h"
 #include "support/TestSupport.h"
 #include "PluginTestSupport.h"
+#include "support/ReferenceImages.h"
+#include "Render.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -8,6 +10,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <thread>
 #include <tuple>
 #include <cstdio>
 #include <fstream>
@@ -289,6 +293,72 @@ TEST (VocalEditorInHost, TheThemeChangesThroughTheSettingsMenuAndIsSaved)
         [] (const juce::Image& image)
         { return image.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness() > 0.5f; });
     EXPECT_GT (vintage.getPixelAt (vocalBackground.x, vocalBackground.y).getBrightness(), 0.5f);
+}
+
+TEST (VocalEditorInHost, AThemeRestoredWithTheEditorOpenShowsAsIfTheEditorHadOpenedInIt)
+{
+    REQUIRE_DISPLAY();
+    // Two live pictures of one state differ only in a few antialiased edges; a panel drawn partly in
+    // each theme differs in thousands of pixels.
+    constexpr int channelTolerance = 24, allowedPixels = 200;
+    const auto sameAs = [] (const juce::Image& expected)
+    {
+        return [expected] (const juce::Image& image)
+        {
+            return image.getBounds() == expected.getBounds()
+                   && TestSupport::ReferenceImages::countDifferences (image, expected, channelTolerance,
+                                                                     expected.getBounds())
+                          <= allowedPixels;
+        };
+    };
+
+    std::map<std::string, std::vector<std::uint8_t>> chunks;
+    std::map<std::string, juce::Image> openedIn;
+
+    for (const std::string theme : { "Modern", "Vintage" })
+    {
+        chunks[theme] = TarvoHost::readBytes (writeStateWithTheme (vocal(), theme));
+        HostedPlugin plugin (pluginPath (vocal()));
+        plugin.prepare (48000.0, 512);
+        plugin.setChunk (chunks[theme]);
+        OpenEditor editor (plugin);
+        ASSERT_TRUE (editor.isOpen());
+        openedIn[theme] = editor.settledScreenshot (::testing::TempDir() + "vocal-opened-" + theme + ".png");
+    }
+
+    ASSERT_FALSE (sameAs (openedIn["Modern"]) (openedIn["Vintage"]));
+
+    HostedPlugin plugin (pluginPath (vocal()));
+    plugin.prepare (48000.0, 512);
+    OpenEditor editor (plugin);
+    ASSERT_TRUE (editor.isOpen());
+    editor.settledScreenshot();
+
+    // A host restores from a thread of its own (an undo, an A/B compare), and from its main thread.
+    struct Restore
+    {
+        std::string theme;
+        bool fromAnotherThread;
+    };
+
+    for (const auto& [theme, fromAnotherThread] : { Restore { "Vintage", true }, Restore { "Modern", false } })
+    {
+        SCOPED_TRACE (theme);
+
+        if (fromAnotherThread)
+            std::thread ([&, theme = theme] { plugin.setChunk (chunks[theme]); }).join();
+        else
+            plugin.setChunk (chunks[theme]);
+
+        EXPECT_EQ (rootAttribute (chunkXml (plugin.getChunk()), "plugin_theme"), theme);
+
+        const auto shot = screenshotWhen (editor, "vocal-restored-" + theme, sameAs (openedIn[theme]));
+        EXPECT_LE (TestSupport::ReferenceImages::countDifferences (shot, openedIn[theme], channelTolerance,
+                                                                   shot.getBounds()),
+                   allowedPixels)
+            << "vocal-restored-" << theme << ".png against vocal-opened-" << theme << ".png in "
+            << ::testing::TempDir();
+    }
 }
 
 TEST (VocalEditorInHost, RtaInRunsTheAnalysersOnATonesFrequencyAndSurvivesSaveAndRestore)
