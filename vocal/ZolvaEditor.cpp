@@ -199,11 +199,14 @@ void ZolvaEditor::bindAnalyserSwitch()
 
 void ZolvaEditor::analyserSwitched()
 {
-    // The analysers exist from the processor's first prepareToPlay on; an editor opened before that
-    // shows no spectra until it is reopened or switched off and on again.
+    // The analysers exist from the processor's first prepareToPlay on; until then the timer looks
+    // out for them.
     const bool on = rtaButton.getToggleState();
-    analyserPanel.displayA.setSource (on ? processor.getAnalyserA() : nullptr);
-    analyserPanel.displayB.setSource (on ? processor.getAnalyserB() : nullptr);
+    auto* analyserA = on ? processor.getAnalyserA() : nullptr;
+    auto* analyserB = on ? processor.getAnalyserB() : nullptr;
+    analyserPanel.displayA.setSource (analyserA);
+    analyserPanel.displayB.setSource (analyserB);
+    awaitingAnalysers = on && (analyserA == nullptr || analyserB == nullptr);
     processor.rtaActive = on && isEnabled();
     lookAndFeelChanged();
 }
@@ -249,6 +252,9 @@ void ZolvaEditor::enablementChanged()
 
 void ZolvaEditor::timerCallback()
 {
+    if (awaitingAnalysers && processor.getAnalyserA() != nullptr && processor.getAnalyserB() != nullptr)
+        analyserSwitched();
+
     if (!isShowing())
         return;
 

@@ -78,6 +78,7 @@ private:
     VUMeter vuMeter;
     juce::GroupComponent filterGroup;
     ZolvaProcessor& processor;
+    bool awaitingAnalysers = false; // switched on before the processor's first prepare
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZolvaEditor)
 };

@@ -71,6 +71,9 @@ void ZolvaProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
         if (*analyser == nullptr)
             *analyser = std::make_unique<Tessark::DFTMeter> (analyserBandsPerOctave, analyserLowHz, analyserHighHz);
 
+    sharedAnalyserA.store (analyserA.get(), std::memory_order_release);
+    sharedAnalyserB.store (analyserB.get(), std::memory_order_release);
+
     for (auto* analyser : { analyserA.get(), analyserB.get() })
     {
         analyser->setMode (1);

@@ -29,11 +29,12 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     // Shared with the editor: the analyser switch it writes, the output meter it reads, and the two
-    // analysers it draws (both exist from the first prepareToPlay on).
+    // analysers it draws (both exist from the first prepareToPlay on, which the host may call on
+    // another thread while the editor is open).
     std::atomic<bool> rtaActive { false };
     std::atomic<float> outputLevel { 0.0f };
-    Tessark::DFTMeter* getAnalyserA() const noexcept { return analyserA.get(); }
-    Tessark::DFTMeter* getAnalyserB() const noexcept { return analyserB.get(); }
+    Tessark::DFTMeter* getAnalyserA() const noexcept { return sharedAnalyserA.load (std::memory_order_acquire); }
+    Tessark::DFTMeter* getAnalyserB() const noexcept { return sharedAnalyserB.load (std::memory_order_acquire); }
     const Leveler& getLeveler() const noexcept { return leveler; }
 
 private:
@@ -42,6 +43,7 @@ private:
     void limitAndMeter (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
 
     std::unique_ptr<Tessark::DFTMeter> analyserA, analyserB;
+    std::atomic<Tessark::DFTMeter*> sharedAnalyserA { nullptr }, sharedAnalyserB { nullptr };
     Leveler leveler;
     zolvaFilters::Filters filters;
 

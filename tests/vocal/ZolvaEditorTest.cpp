@@ -1,9 +1,11 @@
 // The vocal panel in process: its layout, the analyser switch kept in the state and handed to the
 // processor, the meters fed by its timer, its theme colours, and reference pictures of both themes.
 #include "Stage.h"
+#include "support/OffscreenGL.h"
 #include "support/ReferenceImages.h"
 #include "support/TestSupport.h"
 
+#include "framework/editor/TopLevelEditor.h"
 #include "framework/resources/Resources.h"
 #include "vocal/ZolvaEditor.h"
 #include "vocal/ZolvaProcessor.h"
@@ -215,6 +217,55 @@ TEST (ZolvaEditor, AStateRestoredWhileTheEditorIsOpenTakesTheSwitchAlong)
     editor.getAnalyserSwitch().setToggleState (false, juce::sendNotification);
     EXPECT_FALSE (static_cast<bool> (analyserRecord (processor).getProperty ("value")));
     EXPECT_FALSE (processor.rtaActive);
+}
+
+TEST (ZolvaEditor, AnEditorOpenedBeforeTheFirstPrepareShowsTheSpectraOnceTheAnalysersExist)
+{
+    REQUIRE_DISPLAY();
+    TestSupport::OffscreenGL gl;
+    ASSERT_TRUE (gl.isRunning()) << "no OpenGL context";
+
+    // A freshly inserted plug-in in a stopped engine: the editor opens, with the switch saved on,
+    // before the host has prepared the processor.
+    ZolvaProcessor processor;
+    const auto on = stateWithSwitch (true);
+    processor.setStateInformation (on.getData(), static_cast<int> (on.getSize()));
+    std::unique_ptr<juce::AudioProcessorEditor> frame (processor.createEditorIfNeeded());
+    auto& editor = dynamic_cast<ZolvaEditor&> (*dynamic_cast<Tessark::TopLevelEditor&> (*frame).getPanel());
+    ASSERT_TRUE (editor.getAnalyserSwitch().getToggleState());
+    ASSERT_EQ (processor.getAnalyserA(), nullptr);
+
+    auto& view = editor.getRenderView();
+    const auto renderView = [&]
+    {
+        juce::Image image;
+        EXPECT_TRUE (gl.run (
+            [&]
+            {
+                gl.beginFrame (view.getWidth(), view.getHeight());
+                view.renderOpenGL();
+                image = gl.readPixels();
+            }));
+        return image;
+    };
+
+    gl.run ([&] { view.newOpenGLContextCreated(); });
+    const auto before = renderView();
+
+    prepare (processor);
+    play (processor, 0.5f, 40);
+    editor.timerCallback();
+    const auto after = renderView();
+    gl.run ([&] { view.openGLContextClosing(); });
+
+    // The tone's spectrum lights a good part of the view that the grid alone left dark.
+    int lit = 0;
+
+    for (int y = 0; y < after.getHeight(); ++y)
+        for (int x = 0; x < after.getWidth(); ++x)
+            lit += after.getPixelAt (x, y).getBrightness() > before.getPixelAt (x, y).getBrightness() + 0.05f;
+
+    EXPECT_GT (lit, after.getWidth() * after.getHeight() / 20) << "no spectrum drawn";
 }
 
 TEST (ZolvaEditor, TheReductionLampsFollowTheThemeAndTheEnablement)
