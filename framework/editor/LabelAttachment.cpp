@@ -70,7 +70,11 @@ void LabelAttachment::updateControl (const juce::String&, float value)
 
 void LabelAttachment::mouseDown (const juce::MouseEvent& event)
 {
-    if (Widgets::isHostModifierClick (event) || parameter == nullptr || label == nullptr)
+    // The attachment hears the mouse of the label's text editor too; while that is open, a press,
+    // and the drag and release that follow it, select or place text and set nothing.
+    pressInEditor = label != nullptr && label->isBeingEdited();
+
+    if (pressInEditor || Widgets::isHostModifierClick (event) || parameter == nullptr || label == nullptr)
         return;
 
     if (event.mods.isAltDown())
@@ -89,7 +93,7 @@ void LabelAttachment::mouseDrag (const juce::MouseEvent& event)
     auto* l = dynamic_cast<Label*> (label.getComponent());
 
     if (Widgets::isHostModifierClick (event) || !event.mouseWasDraggedSinceMouseDown() || !dragEnabled ||
-        l == nullptr || parameter == nullptr)
+        l == nullptr || parameter == nullptr || pressInEditor || l->isBeingEdited())
         return;
 
     float value;
@@ -117,6 +121,15 @@ void LabelAttachment::mouseUp (const juce::MouseEvent& event)
     if (Widgets::isHostModifierClick (event))
         return;
 
+    // A press into the open editor armed nothing, so its release has nothing to end. A press that
+    // armed a gesture is ended here even when its release has just opened the editor.
+    if (pressInEditor)
+    {
+        pressInEditor = false;
+        dragEnabled = true;
+        return;
+    }
+
     if (dragEnabled)
     {
         editor.stopGestureTimer();
@@ -130,7 +143,7 @@ void LabelAttachment::mouseWheelMove (const juce::MouseEvent&, const juce::Mouse
 {
     auto* l = dynamic_cast<Label*> (label.getComponent());
 
-    if (l == nullptr || l->isMouseButtonDown() || parameter == nullptr)
+    if (l == nullptr || l->isMouseButtonDown() || l->isBeingEdited() || parameter == nullptr)
         return;
 
     if (!juce::Component::isMouseButtonDownAnywhere() && !editor.isGestureActive())
@@ -165,6 +178,15 @@ void LabelAttachment::labelTextChanged (juce::Label* changed)
 {
     if (parameter == nullptr)
         return;
+
+    // An empty or blank entry is no value: the parameter stays as it was and shows its text again,
+    // as a slider's value box does.
+    if (changed->getText().trim().isEmpty())
+    {
+        changed->setText (parameter->getText (parameter->getValue(), maximumTextLength),
+                          juce::dontSendNotification);
+        return;
+    }
 
     // Typed text is shown again in the parameter's own format.
     const float value = parameter->getValueForText (changed->getText());

@@ -8,7 +8,9 @@ namespace Tessark
 // Binds a value label to one parameter: the label shows the parameter's text, and the user drags
 // on it (right and up increase; Shift or Ctrl for velocity mode), turns the wheel over it, types a
 // new value into it, or Alt-clicks it back to the default. A press arms the host gesture before
-// the first change, so every change of a drag or wheel burst lies inside the gesture.
+// the first change, so every change of a drag or wheel burst lies inside the gesture. While the
+// label's text editor is open the mouse inside it edits the text only, and an empty (or blank) entry
+// leaves the parameter as it was.
 class LabelAttachment : public ParameterAttachment, private juce::Label::Listener, private juce::MouseListener
 {
 public:
@@ -26,7 +28,8 @@ private:
 
     const juce::String parameterID;
     juce::RangedAudioParameter* parameter = nullptr;
-    bool dragEnabled = true; // cleared by an Alt-click until the release
+    bool dragEnabled = true;    // cleared by an Alt-click until the release
+    bool pressInEditor = false; // the press went into the open text editor: it belongs to the text
     ValueDragger dragger;
     juce::Component::SafePointer<juce::Label> label;
 

@@ -6,6 +6,8 @@
 #include "framework/editor/LabelAttachment.h"
 #include "framework/widgets/Label.h"
 
+#include <functional>
+
 using namespace EditorTests;
 
 namespace
@@ -123,22 +125,29 @@ TEST_F (LabelAttachmentFixture, DraggingBeyondEitherEndHoldsTheParameterThere)
     EXPECT_EQ (host.count ("end"), 1);
 }
 
-TEST_F (LabelAttachmentFixture, ShiftSwitchesTheDragToVelocityMode)
+TEST_F (LabelAttachmentFixture, ShiftOrCtrlSwitchesTheDragToVelocityMode)
 {
     REQUIRE_DISPLAY();
-    TarvoGallery::Stage stage (*panel, lookAndFeel);
     const auto start = centreOf (panel->gainLabel);
-    const auto shift = juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier;
 
-    // 2 pixels per move: each step is tiny, far less than the 2 / 300 a linear drag would give.
-    stage.press (start, shift);
-    for (int step = 1; step <= 10; ++step)
-        stage.drag (start.translated (2.0f * (float) step, 0.0f), shift);
-    stage.release (start.translated (20.0f, 0.0f));
+    for (const auto key : {juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier})
+    {
+        const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier | key);
+        SCOPED_TRACE (key == juce::ModifierKeys::shiftModifier ? "Shift" : "Ctrl");
+        TarvoGallery::Stage stage (*panel, lookAndFeel);
+        setNormalised ("gain", 0.5f);
 
-    const float moved = processor.parameter ("gain").getValue() - 0.5f;
-    EXPECT_GT (moved, 0.0f);
-    EXPECT_LT (moved, 0.01f);
+        // 2 pixels per move: each step is tiny, far less than the 2 / 300 a linear drag would give.
+        stage.press (start, held);
+        for (int step = 1; step <= 10; ++step)
+            stage.drag (start.translated (2.0f * (float) step, 0.0f), held);
+        stage.release (start.translated (20.0f, 0.0f));
+
+        const float moved = processor.parameter ("gain").getValue() - 0.5f;
+        EXPECT_GT (moved, 0.0f);
+        EXPECT_LT (moved, 0.01f);
+        EXPECT_EQ (host.summary(), "begin 0, set 0, end 0");
+    }
 }
 
 TEST_F (LabelAttachmentFixture, AltClickReturnsToTheDefaultAndThatPressDoesNotDrag)
@@ -251,6 +260,142 @@ TEST_F (LabelAttachmentFixture, TypedTextGoesThroughTheParameterAndIsShownInItsF
     label.hideEditor (false);
     EXPECT_TRUE (host.events.isEmpty());
     EXPECT_EQ (label.getText(), processor.parameter ("freq").getCurrentValueAsText());
+}
+
+// While the label's text editor is open, the mouse inside it edits the text only, and an entry
+// that is empty (or only blanks) leaves the parameter as it was and shows its text again. The click
+// that opens the editor, and every case, leave no host gesture behind: a value typed afterwards
+// reaches the host as a plain change.
+TEST_F (LabelAttachmentFixture, WhileTheEditorIsOpenTheMouseAndAnEmptyEntryLeaveTheParameterAlone)
+{
+    REQUIRE_DISPLAY();
+    using Stage = TarvoGallery::Stage;
+    auto& label = panel->gainLabel;
+    const auto centre = centreOf (label);
+    const auto left = [] (int mods)
+    { return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | mods); };
+
+    // Presses come well after the click that opened the editor, so none makes a double click.
+    constexpr int apart = 600;
+
+    const auto confirm = [&] (const juce::String& text)
+    {
+        label.getCurrentTextEditor()->setText (text, false);
+        label.getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        TestSupport::pumpMessages (20); // the editor hands Return on asynchronously
+    };
+
+    const auto dragAcross = [&] (Stage& stage, int mods)
+    {
+        const auto from = centre.translated (-20.0f, 0.0f);
+        stage.press (from, left (mods), apart);
+        for (int step = 1; step <= 8; ++step)
+            stage.drag (from.translated (5.0f * (float) step, -2.0f * (float) step), left (mods));
+        stage.release (from.translated (40.0f, -16.0f), juce::ModifierKeys (mods));
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Stage&)> act;
+        bool editorStaysOpen;
+    };
+
+    const Case cases[] = {
+        {"an emptied entry and Return", [&] (Stage&) { confirm ({}); }, false},
+        {"blanks and Return", [&] (Stage&) { confirm (" \t  "); }, false},
+        {"an emptied entry kept as the editor closes",
+         [&] (Stage&)
+         {
+             label.getCurrentTextEditor()->setText ({}, false);
+             label.hideEditor (false); // as a click elsewhere does
+         },
+         false},
+        {"a drag across the text", [&] (Stage& stage) { dragAcross (stage, 0); }, true},
+        {"a Shift drag across the text",
+         [&] (Stage& stage) { dragAcross (stage, juce::ModifierKeys::shiftModifier); }, true},
+        {"a Ctrl drag across the text",
+         [&] (Stage& stage) { dragAcross (stage, juce::ModifierKeys::ctrlModifier); }, true},
+        {"an Alt drag across the text",
+         [&] (Stage& stage) { dragAcross (stage, juce::ModifierKeys::altModifier); }, true},
+        {"an Alt-click",
+         [&] (Stage& stage)
+         {
+             stage.press (centre, left (juce::ModifierKeys::altModifier), apart);
+             stage.release (centre, juce::ModifierKeys (juce::ModifierKeys::altModifier));
+         },
+         true},
+        {"a click into the text",
+         [&] (Stage& stage)
+         {
+             stage.press (centre.translated (-10.0f, 0.0f), left (0), apart);
+             stage.release (centre.translated (-10.0f, 0.0f));
+         },
+         true},
+        {"Return during a press into the text, then a drag and a release",
+         [&] (Stage& stage)
+         {
+             const auto from = centre.translated (-10.0f, 0.0f);
+             stage.press (from, left (0), apart);
+             confirm (label.getText()); // the editor closes under the held button
+             stage.drag (from.translated (30.0f, -10.0f), left (0));
+             stage.release (from.translated (30.0f, -10.0f));
+         },
+         false},
+        {"wheel turns over the text",
+         [&] (Stage& stage)
+         {
+             for (const float delta : {0.1f, 0.1f, -0.3f})
+                 stage.wheel (centre, delta);
+             TestSupport::pumpMessages (800); // a wheel gesture would have run out by now
+         },
+         true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Stage stage (*panel, lookAndFeel);
+        setNormalised ("gain", 0.75f); // +12 dB; an empty text would read as 0 dB
+        const auto shown = label.getText();
+
+        // A click opens the editor, and starts nothing at the host.
+        stage.press (centre);
+        stage.release (centre);
+        ASSERT_TRUE (label.isBeingEdited());
+        EXPECT_TRUE (host.events.isEmpty()) << host.summary();
+        EXPECT_FALSE (panel->isGestureActive());
+
+        c.act (stage);
+        TestSupport::pumpMessages (20); // a change would reach the label on the next pass
+
+        EXPECT_EQ (processor.parameter ("gain").getValue(), 0.75f);
+        EXPECT_TRUE (host.events.isEmpty()) << host.summary();
+        EXPECT_FALSE (panel->isGestureActive());
+        EXPECT_EQ (panel->numPendingGestures(), 0);
+        EXPECT_EQ (label.isBeingEdited(), c.editorStaysOpen);
+
+        if (auto* editor = label.getCurrentTextEditor())
+            EXPECT_EQ (editor->getText(), shown); // the text is there to be edited on
+        else
+            EXPECT_EQ (label.getText(), shown); // shown again in the parameter's format
+
+        // A value typed now is one plain change: no gesture was left armed or open.
+        if (!label.isBeingEdited())
+        {
+            stage.press (centre, left (0), apart);
+            stage.release (centre);
+            ASSERT_TRUE (label.isBeingEdited());
+        }
+
+        confirm ("-6");
+        EXPECT_EQ (processor.value ("gain"), -6.0f);
+        EXPECT_EQ (label.getText(), processor.parameter ("gain").getCurrentValueAsText());
+        EXPECT_EQ (host.summary(), "set 0");
+        EXPECT_FALSE (panel->isGestureActive());
+        EXPECT_FALSE (label.isBeingEdited());
+        host.events.clear();
+    }
 }
 
 TEST_F (LabelAttachmentFixture, ALabelThatDiesFirstLeavesItsAttachmentInert)

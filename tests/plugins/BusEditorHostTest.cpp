@@ -405,6 +405,33 @@ TEST_F (BusEditorInHost, DragsWheelTurnsTypingAndClicksReachTheHost)
         EXPECT_EQ (folded (eventsFor (plugin->takeEvents(), i)), "set");
     }
 
+    // With the label's editor open, a drag across its text selects text and sets nothing, and an
+    // entry emptied and confirmed with Return leaves the parameter as it was.
+    {
+        const int i = index ("EQ Low Band Gain");
+        const auto at = centreOf (Panel::lowGainLabel);
+        window.click (at.x, at.y);
+        editor.run (400);
+        window.focusPlugin();
+        window.press (at.x - 20, at.y);
+        editor.run (60);
+
+        for (int step = 1; step <= 8; ++step)
+        {
+            window.moveMouse (at.x - 20 + 5 * step, at.y);
+            editor.run (30);
+        }
+
+        window.release (at.x + 20, at.y);
+        editor.run (200);
+        window.pressKey ("a", false, true); // select all
+        window.pressKey ("BackSpace");
+        window.pressKey ("Return");
+        editor.run (300);
+        EXPECT_EQ (plugin->parameterText (i), "-4.5 dB");
+        EXPECT_TRUE (eventsFor (plugin->takeEvents(), i).empty());
+    }
+
     // A click on a switch sets it, without a gesture.
     {
         const int i = index ("EQ Pre Comp");
