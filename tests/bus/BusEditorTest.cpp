@@ -342,8 +342,7 @@ TEST (BusEditor, MetersShowThePublishedValuesAndRestWhileTheProcessorIdles)
     EXPECT_TRUE (output.segmentedMeter.getSegment (7)->isLit()) << "the limiter takes off 8 dB or more";
 
     // No blocks for a while: the processor idles and every meter rests.
-    TestSupport::pumpMessages (300);
-    ASSERT_TRUE (processor->isIdle());
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return processor->isIdle(); }));
     EXPECT_EQ (editor.getInputView().driveMeter.getValue(), 0.0f);
     EXPECT_EQ (compressor.inputLevelMeter.getLevel (0), 0.0f);
     EXPECT_EQ (compressor.gainReductionMeter.getLevel (0), 0.0f);
@@ -653,8 +652,7 @@ TEST (BusEditor, MetersRepaintOnlyWhatMovedAndNothingWhileNothingChanges)
 
     // While the processor idles the meters rest, and once at rest they do not repaint either.
     tick (60);
-    TestSupport::pumpMessages (300);
-    ASSERT_TRUE (processor->isIdle());
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return processor->isIdle(); }));
     recorder.areas.clear();
     TestSupport::pumpMessages (200);
     EXPECT_TRUE (recorder.areas.isEmpty()) << recorder.unionOfAreas().toString();

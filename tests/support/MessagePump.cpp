@@ -23,4 +23,19 @@ void pumpMessages (int milliseconds)
         juce::Thread::sleep (1);
     } while (juce::Time::getMillisecondCounterHiRes() < end);
 }
+
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+
+        pumpMessages (5);
+    }
+
+    return true;
+}
 } // namespace TestSupport

@@ -315,8 +315,7 @@ TEST (ZolvaEditor, TheTimerFeedsTheMetersAndRestsThemWhileTheProcessorIdles)
     EXPECT_GT (editor.getVUMeter().getNeedlePosition(), 0.5f);
 
     // No blocks for a while: the processor idles, the lamps go dark and the needle rests.
-    TestSupport::pumpMessages (200);
-    ASSERT_TRUE (processor.isIdle());
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return processor.isIdle(); }));
     editor.timerCallback();
     EXPECT_FALSE (editor.getLevelerMeter().getSegment (0)->lit);
     EXPECT_EQ (editor.getVUMeter().getNeedlePosition(), 0.0f);
