@@ -377,6 +377,25 @@ void DFTMeterDisplay::setColours (const juce::ColourGradient& gradient)
     colours = values;
 }
 
+juce::Array<juce::Colour> DFTMeterDisplay::getColours() const
+{
+    ShaderColours values;
+    {
+        const ScopedSpinLock lock (coloursLock);
+        values = colours;
+    }
+
+    juce::Array<juce::Colour> result;
+
+    for (int i = 0; i < values.used; ++i)
+    {
+        const auto entry = values.rgba.begin() + 4 * i;
+        result.add (juce::Colour::fromFloatRGBA (entry[0], entry[1], entry[2], entry[3]));
+    }
+
+    return result;
+}
+
 Ruler* DFTMeterDisplay::getRuler (bool xAxis) const
 {
     return static_cast<Ruler*> ((xAxis ? xRuler : yRuler).get());

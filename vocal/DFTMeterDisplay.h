@@ -56,6 +56,11 @@ public:
     void setRulers (Ruler* xRuler, Ruler* yRuler);
     void updateTransform();
 
+    int getGraphType() const noexcept { return graphType.load(); }
+    float getDecayRate() const noexcept { return decayRate.load(); }
+    // The colours as the shader takes them, in order.
+    juce::Array<juce::Colour> getColours() const;
+
     void rulerZoomChanged (Ruler*) override;
     void rulerPanChanged (Ruler*) override;
     void rulerRangeChanged (Ruler*) override;
@@ -143,7 +148,7 @@ private:
         int used = 0;
     };
 
-    SpinLock coloursLock;
+    mutable SpinLock coloursLock;
     ShaderColours colours;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DFTMeterDisplay)

@@ -32,6 +32,7 @@ public:
     // Message thread. Either may be null; rulers that are deleted later are simply skipped.
     void setRulers (Ruler* xRuler, Ruler* yRuler);
     void setColour (juce::Colour);
+    juce::Colour getColour() const noexcept { return juce::Colour (colour.load()); }
     // Half the width of a line in pixels; 0 draws nothing.
     void setLineWidth (int pixels) noexcept { lineWidth = pixels; }
     void updateTransform();

@@ -41,6 +41,9 @@ public:
     VUMeter& getVUMeter() noexcept { return vuMeter; }
     juce::Component& getAnalyserPanel() noexcept { return analyserPanel; }
     Tessark::RenderView& getRenderView() noexcept { return analyserPanel.renderView; }
+    Tessark::Grid& getGrid() noexcept { return analyserPanel.grid; }
+    Tessark::DFTMeterDisplay& getDisplayA() noexcept { return analyserPanel.displayA; }
+    Tessark::DFTMeterDisplay& getDisplayB() noexcept { return analyserPanel.displayB; }
     Tessark::Ruler& getGainRuler() noexcept { return analyserPanel.gainRuler; }
     Tessark::Ruler& getFrequencyRuler() noexcept { return analyserPanel.frequencyRuler; }
     juce::GroupComponent& getFilterGroup() noexcept { return filterGroup; }

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -313,6 +316,66 @@ TEST (BusEditor, ResetSetsOnlyWhatDiffersFromTheDefaultsWithoutAGesture)
                0.0f);
     EXPECT_EQ (processor->getParameterTree().getParameter (Compressor::ratioId)->getValue(),
                processor->getParameterTree().getParameter (Compressor::ratioId)->getDefaultValue());
+}
+
+TEST (BusEditor, EachResetRestoresTheValuesOfItsSectionAndLeavesEveryOtherParameter)
+{
+    struct Case
+    {
+        const char* button;
+        std::vector<const char*> restored; // in the order the host hears them
+    };
+
+    const Case cases[] = {
+        {"Compressor Reset",
+         {Compressor::thresholdId, Compressor::ratioId, Compressor::attackId, Compressor::releaseId,
+          Compressor::hpfFreqId, Compressor::hpfInId, Compressor::makeupId}},
+        {"EQ Reset", {Equalizer::hiGainId, Equalizer::hiFreqId, Equalizer::midGainId, Equalizer::lowGainId}},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.button);
+        auto processor = preparedProcessor();
+        PluginEditor editor (*processor);
+        auto* reset = find<Tessark::IconButton> (editor, c.button);
+        ASSERT_NE (reset, nullptr);
+
+        // Every parameter at the far end from its default: the section's values, its In, Solo and
+        // Pre Comp switches, and everything of the other sections.
+        std::map<juce::String, float> moved;
+
+        for (auto* parameter : processor->getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ASSERT_NE (ranged, nullptr);
+            ranged->setValueNotifyingHost (ranged->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+            ASSERT_NE (ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+            moved[ranged->getParameterID()] = ranged->getValue();
+        }
+
+        settle();
+        EditorTests::RecordingHost host (*processor);
+        reset->triggerClick();
+        settle();
+
+        juce::StringArray expectedEvents;
+
+        for (const auto* id : c.restored)
+            expectedEvents.add ("set " + juce::String (indexOf (*processor, id)));
+
+        EXPECT_EQ (host.summary(), expectedEvents.joinIntoString (", "));
+
+        for (auto* parameter : processor->getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            const auto id = ranged->getParameterID();
+            const bool restored =
+                std::any_of (c.restored.begin(), c.restored.end(), [&id] (const char* r) { return id == r; });
+            EXPECT_EQ (ranged->getValue(), restored ? ranged->getDefaultValue() : moved[id])
+                << id << (restored ? " was not restored" : " was touched");
+        }
+    }
 }
 
 TEST (BusEditor, MetersShowThePublishedValuesAndRestWhileTheProcessorIdles)

@@ -569,9 +569,22 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
          false},
     };
 
-    // Few pixels may differ (antialiased needle edges), and by little.
-    constexpr int channelTolerance = 24;
-    constexpr int allowedPixels = 200;
+    // Compared section by section, so that a changed caption or scale number shows (a digit of a
+    // knob's scale alone differs in about 17 pixels by more than 8 levels) and is not lost in an
+    // allowance for the whole window. Runs of Release and sanitizer builds under Xvfb, idle and under
+    // load, differ from the references by at most 4 levels, needles and lamps included.
+    constexpr int channelTolerance = 8;
+    constexpr int allowedPixels = 4;
+    using Area = TestSupport::ReferenceImages::Area;
+    const std::vector<Area> areas = {
+        {"the frame's bar", {0, 0, bus().frameWidth, barHeight}, allowedPixels},
+        {"INPUT", inWindow (Panel::inputPanel), allowedPixels},
+        {"COMPRESSOR", inWindow (Panel::compressorPanel), allowedPixels},
+        {"EQ", inWindow (Panel::eqPanel), allowedPixels},
+        {"OUTPUT", inWindow (Panel::outputPanel), allowedPixels},
+        // Their allowances together, and a few pixels more for the margins between the sections.
+        {"the whole window", {0, 0, bus().frameWidth, bus().frameHeight}, 6 * allowedPixels},
+    };
 
     for (const auto& state : states)
     {
@@ -598,6 +611,6 @@ TEST_F (BusEditorInHost, PanelLooksAsReviewed)
         const auto path = shotDir.getChildFile (name + ".png").getFullPathName().toStdString();
         const auto shot = state.audio ? editor.screenshot (path) : editor.settledScreenshot (path);
         TestSupport::ReferenceImages::expectMatches (shot, name, referenceDir, shotDir, channelTolerance,
-                                                     allowedPixels);
+                                                     areas);
     }
 }

@@ -67,6 +67,13 @@ int countDifferences (const juce::Image& actual, const juce::Image& expected, in
 void expectMatches (const juce::Image& image, const juce::String& name, const juce::File& referenceDir,
                     const juce::File& outputDir, int tolerance, int allowedPixels)
 {
+    expectMatches (image, name, referenceDir, outputDir, tolerance,
+                   {{"the picture", image.getBounds(), allowedPixels}});
+}
+
+void expectMatches (const juce::Image& image, const juce::String& name, const juce::File& referenceDir,
+                    const juce::File& outputDir, int tolerance, const std::vector<Area>& areas)
+{
     SCOPED_TRACE (name);
     const auto file = referenceDir.getChildFile (name + ".png");
 
@@ -82,15 +89,22 @@ void expectMatches (const juce::Image& image, const juce::String& name, const ju
     ASSERT_EQ (expected.getBounds(), image.getBounds()) << "size changed";
 
     juce::Image diff (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
-    const int differing = compare (image, expected, tolerance, image.getBounds(), &diff);
+    bool differs = false;
 
-    if (differing > allowedPixels)
+    for (const auto& area : areas)
+    {
+        const int differing =
+            compare (image, expected, tolerance, area.bounds.getIntersection (image.getBounds()), &diff);
+        differs = differs || differing > area.allowedPixels;
+        EXPECT_LE (differing, area.allowedPixels)
+            << differing << " pixels of " << area.name << " " << area.bounds.toString()
+            << " differ by more than " << tolerance << "; see " << outputDir.getFullPathName();
+    }
+
+    if (differs)
     {
         writePng (image, outputDir.getChildFile (name + ".actual.png"));
         writePng (diff, outputDir.getChildFile (name + ".diff.png"));
     }
-
-    EXPECT_LE (differing, allowedPixels) << differing << " pixels differ by more than " << tolerance << "; see "
-                                         << outputDir.getFullPathName();
 }
 } // namespace TestSupport::ReferenceImages

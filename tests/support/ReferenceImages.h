@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace TestSupport
 {
 // Reviewed pictures that drawings are compared with. After an intended change of a drawing, look at
@@ -26,5 +28,18 @@ int countDifferences (const juce::Image& actual, const juce::Image& expected, in
 // Pictures of a live editor may differ a little more, and in a few pixels (antialiased edges).
 void expectMatches (const juce::Image& image, const juce::String& name, const juce::File& referenceDir,
                     const juce::File& outputDir, int tolerance = channelTolerance, int allowedPixels = 0);
+
+// A part of a picture that may differ in a few pixels of its own.
+struct Area
+{
+    juce::String name;
+    juce::Rectangle<int> bounds;
+    int allowedPixels = 0;
+};
+
+// As above, with the differing pixels counted and allowed area by area, so that a small change in
+// one part (a caption) is not lost in the noise that the whole picture is allowed.
+void expectMatches (const juce::Image& image, const juce::String& name, const juce::File& referenceDir,
+                    const juce::File& outputDir, int tolerance, const std::vector<Area>& areas);
 } // namespace ReferenceImages
 } // namespace TestSupport
