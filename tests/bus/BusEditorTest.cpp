@@ -404,9 +404,9 @@ TEST (BusEditor, MetersShowThePublishedValuesAndRestWhileTheProcessorIdles)
     EXPECT_GT (output.vuMeter.getNeedle(), 0.9f);
     EXPECT_TRUE (output.segmentedMeter.getSegment (7)->isLit()) << "the limiter takes off 8 dB or more";
 
-    // No blocks for a while: the processor idles and every meter rests.
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return processor->isIdle(); }));
-    EXPECT_EQ (editor.getInputView().driveMeter.getValue(), 0.0f);
+    // No blocks for a while: the processor idles, and at the panel's next tick every meter rests.
+    auto& drive = editor.getInputView().driveMeter;
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return processor->isIdle() && drive.getValue() == 0.0f; }));
     EXPECT_EQ (compressor.inputLevelMeter.getLevel (0), 0.0f);
     EXPECT_EQ (compressor.gainReductionMeter.getLevel (0), 0.0f);
     EXPECT_EQ (output.vuMeter.getNeedle(), 0.0f);
@@ -715,7 +715,8 @@ TEST (BusEditor, MetersRepaintOnlyWhatMovedAndNothingWhileNothingChanges)
 
     // While the processor idles the meters rest, and once at rest they do not repaint either.
     tick (60);
-    ASSERT_TRUE (TestSupport::pumpMessagesUntil ([&] { return processor->isIdle(); }));
+    ASSERT_TRUE (TestSupport::pumpMessagesUntil (
+        [&] { return processor->isIdle() && output.vuMeter.getNeedle() == 0.0f; }));
     recorder.areas.clear();
     TestSupport::pumpMessages (200);
     EXPECT_TRUE (recorder.areas.isEmpty()) << recorder.unionOfAreas().toString();
