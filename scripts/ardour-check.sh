@@ -4,10 +4,10 @@
 # (tests/ardour/session.lua): a stereo track with Ardour's sine generator into the plug-in, some
 # parameters set by name, an automation ramp on one of them, a 32-bit float export and a save; then
 # the session loaded again (with Ardour's own copy of the parameter values spoilt, so that only the
-# plug-in's state chunk can bring them back) and exported again. It checks that every export is
-# finite and not silent, that the ramp changes the level as far as our own host says it should, that
-# the reloaded session has every parameter back and exports what the first did, and that the host
-# process exits cleanly every time.
+# plug-in's state chunk can bring them back) and exported again. It checks that each channel of
+# every export is finite and not silent, that the ramp changes the level of each as far as our own
+# host says it should, that the reloaded session has every parameter back and exports what the first
+# did, and that the host process exits cleanly every time.
 #
 # Ardour 7.3 itself aborts in about one in five of the runs that export, also with no plug-in in the
 # session at all (a race in its export code, see README.md). Such a run, a process killed by a
