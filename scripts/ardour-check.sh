@@ -18,7 +18,8 @@
 # Installs Ardour when it is missing (it is large, so only this script pulls it in) and builds the
 # plug-ins when they are missing; a sanitizer run stops instead and names the build command.
 # TARVO_ARDOUR_RUNS sets the number of runs per plug-in (20), TARVO_ARDOUR_PLUGINS which plug-ins
-# to check ("bus vocal").
+# to check ("bus vocal"), TARVO_ARDOUR_PLUGIN_DIR the folder whose tarvo_bus.so and tarvo_zolva.so
+# Ardour loads (the build's; our own host's references always come from the build).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -27,6 +28,7 @@ runs="${TARVO_ARDOUR_RUNS:-20}"
 retries="${TARVO_ARDOUR_RETRIES:-10}"
 sanitizer="${TARVO_ARDOUR_SANITIZER:-}"
 plugins="${TARVO_ARDOUR_PLUGINS:-bus vocal}"
+plugin_dir="${TARVO_ARDOUR_PLUGIN_DIR:-$build/plugins}"
 rates=(44100 48000 96000)
 started=$SECONDS
 
@@ -58,8 +60,8 @@ trap 'rm -rf "$work"' EXIT
 
 # Ardour's settings, plug-in cache and export presets live in the work folder, not in the user's.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-export LXVST_PATH="$build/plugins"
-mkdir -p "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$HOME"
+export LXVST_PATH="$work/plugins"
+mkdir -p "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$HOME" "$LXVST_PATH"
 cp "$root/tests/ardour/export/"* "$XDG_CONFIG_HOME/ardour7/export/"
 preset="6c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d5e"
 
@@ -175,13 +177,17 @@ session_step() {
 }
 
 check_plugin() {
-    local so="$1" name="$2" ramp="$3" from="$4" to="$5" nominal="$6"
+    local file="$1" name="$2" ramp="$3" from="$4" to="$5" nominal="$6"
     shift 6
     local settings=("$@")
-    local label
-    label="$(basename "$so" .so)"
+    local label="${file%.so}" so="$LXVST_PATH/$file" ours="$build/plugins/$file"
 
-    # A session loads only plug-ins that the scanner has put into Ardour's cache, keyed by their path.
+    # A session loads only plug-ins that the scanner has put into Ardour's cache, keyed by their path,
+    # and only while the plug-in file was modified in an earlier second than the cache file; the
+    # scanner dates that to the second of the scan (or of the plug-in, if later). A plug-in written
+    # within the second before its scan would never load, so Ardour gets a copy dated well before.
+    cp "$plugin_dir/$file" "$so"
+    touch -m -d "1 hour ago" "$so"
     local status=0
     LD_PRELOAD="$preload" timeout 60 /usr/lib/ardour7/ardour-vst-scanner -f -q "$so" > "$work/$label-scan.log" 2>&1 \
         || status=$?
@@ -198,10 +204,10 @@ check_plugin() {
         return
     fi
 
-    mapfile -t set < <(normalised "$so" "${settings[@]}")
+    mapfile -t set < <(normalised "$ours" "${settings[@]}")
     local start end
-    start="$(normalised "$so" "$ramp=$from")"
-    end="$(normalised "$so" "$ramp=$to")"
+    start="$(normalised "$ours" "$ramp=$from")"
+    end="$(normalised "$ours" "$ramp=$to")"
     if [ ${#set[@]} -ne ${#settings[@]} ] || [ -z "$start" ] || [ -z "$end" ]; then
         echo "$label: the host did not read back every setting"
         failures=$((failures + 1))
@@ -217,7 +223,7 @@ check_plugin() {
     done
     for rate in "${rates[@]}"; do
         for end_point in "$start" "$end"; do
-            "$host" render "$so" --signal sine:1000:-30 --seconds 2 --rate "$rate" "${host_settings[@]}" \
+            "$host" render "$ours" --signal sine:1000:-30 --seconds 2 --rate "$rate" "${host_settings[@]}" \
                 --set "$end_point" --out "$work/$label-$rate-${end_point#*=}.wav" >> "$work/host.log" 2>&1
         done
     done
@@ -261,13 +267,13 @@ check_plugin() {
 }
 
 # With every dynamic module off, "Output Trim" from 0 to +12 dB raises the level by exactly 12 dB.
-[[ " $plugins " != *" bus "* ]] || check_plugin "$build/plugins/tarvo_bus.so" "Tarvo Bus" "Output Trim" "0 dB" "12 dB" 12 \
+[[ " $plugins " != *" bus "* ]] || check_plugin tarvo_bus.so "Tarvo Bus" "Output Trim" "0 dB" "12 dB" 12 \
     "Limiter In=Off" "Input Drive In=Off" "Compressor In=Off" "Equalizer In=Off" \
     "Compressor Threshold=-20 dB" "Compressor Ratio=4" "EQ Hi Band Gain=3 dB" "EQ Pre Comp=On"
 
 # A -30 dBFS sine stays under the leveler's threshold; the low-pass filter closes from 18.5 kHz to
 # 509 Hz over the 1 kHz tone, by as much as our host says.
-[[ " $plugins " != *" vocal "* ]] || check_plugin "$build/plugins/tarvo_zolva.so" "Tarvo Zolvanic" \
+[[ " $plugins " != *" vocal "* ]] || check_plugin tarvo_zolva.so "Tarvo Zolvanic" \
     "Low-Pass Filter Frequency" "18476Hz" "509.2Hz" "" \
     "Voice Intensity=-3" "High-Pass Filter Frequency=75.1Hz" "High-Pass Filter Bump=On" "Bright Boost=On"
 
