@@ -10,10 +10,13 @@
 # did, and that the host process exits cleanly every time.
 #
 # Ardour 7.3 itself aborts in about one in five of the runs that export, also with no plug-in in the
-# session at all (a race in its export code, see README.md). Such a run, a process killed by a
-# signal, is run again, up to TARVO_ARDOUR_RETRIES times; a failed check never is. With
-# TARVO_ARDOUR_SANITIZER=address or thread the plug-ins of TARVO_BUILD_DIR (built with that
-# sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
+# session at all (a race in its export code, see README.md). A small library preloaded into Ardour
+# (tests/ardour/crash-record.c) records which shared object holds each frame of the thread that
+# crashed: a crash with a frame in the plug-in fails the check; one without is Ardour's own, and the
+# step is run again, up to TARVO_ARDOUR_RETRIES times. A failed check, or a process killed with no
+# record of its crash, is never run again. With TARVO_ARDOUR_SANITIZER=address or thread the
+# plug-ins of TARVO_BUILD_DIR (built with that sanitizer) run with the sanitizer's runtime preloaded
+# into Ardour, and nothing is retried.
 #
 # Installs Ardour when it is missing (it is large, so only this script pulls it in) and builds the
 # plug-ins when they are missing; a sanitizer run stops instead and names the build command.
@@ -70,7 +73,9 @@ export LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7 ARDOUR_DLL_PATH=/usr/lib/ardour7
 export VAMP_PATH=/usr/lib/ardour7/vamp
 
-preload=""
+# Records a crash for the steps that set TARVO_CRASH_RECORD; a sanitizer's runtime must come first.
+cc -shared -fPIC -O2 -o "$work/crash-record.so" "$root/tests/ardour/crash-record.c"
+preload="$work/crash-record.so"
 case "$sanitizer" in
     "") ;;
     address | thread)
@@ -79,7 +84,7 @@ case "$sanitizer" in
         # translations, so a small library takes those calls.
         cc -shared -fPIC -O2 -o "$work/no-catalogues.so" "$root/tests/ardour/no-catalogues.c"
         runtime="lib${sanitizer:0:1}san.so"
-        preload="$(cc -print-file-name="$runtime") $work/no-catalogues.so"
+        preload="$(cc -print-file-name="$runtime") $work/no-catalogues.so $preload"
         export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:alloc_dealloc_mismatch=0:new_delete_type_mismatch=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         # Ardour has data races of its own (its MIDNAM loader, its export start); ThreadSanitizer
@@ -117,6 +122,7 @@ normalised() {
 
 failures=0
 crashes=0
+plugin_crashes=0
 ardour_races=0
 
 # ThreadSanitizer's reports of the last process that have a frame in one of our plug-ins.
@@ -140,19 +146,46 @@ plugin_race_reported() {
     return 1
 }
 
-# Runs one Lua session step; a process killed by a signal is Ardour's own crash (see above) and is
-# run again, a failed check is not. A step that creates a session gets its folder third: a crashed
-# attempt's half-written session is removed before the next ("" for a step that creates none).
+# The lines of a crash record whose frame lies in the plug-in file given or in one of our plug-ins
+# (which that file may load in its turn).
+plugin_frames() {
+    local record="$1" so
+    so="$(realpath "$2")"
+    awk -v so="$so" '/^(pc|return|frame) / {
+            object = $0; sub (/^[a-z]+ 0x[0-9a-f]+ /, "", object); sub (/\+0x[0-9a-f]+$/, "", object)
+            if (object == so || object ~ /(^|\/)tarvo_(bus|zolva)\.so$/) print
+        }' "$record"
+}
+
+# The end of a session step's log, without Ardour's complaints about export formats it lacks.
+log_tail() {
+    grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$1" | tail -n 15 | sed 's/^/    /'
+}
+
+# Runs one Lua session step with the plug-in file it loads second. A process killed by a signal
+# whose crash record has no frame in the plug-in is Ardour's own crash (see above) and is run again;
+# a crash in the plug-in, a crash with no record and a failed check are not. A step that creates a
+# session gets its folder third: a crashed attempt's half-written session is removed before the
+# next ("" for a step that creates none).
 session_step() {
-    local label="$1" log="$2" creates="$3"
-    shift 3
-    local attempt=0 status
+    local label="$1" so="$2" log="$3" creates="$4"
+    shift 4
+    local attempt=0 status record="$log.crash"
 
     while :; do
         status=0
-        lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
+        rm -f "$record"
+        TARVO_CRASH_RECORD="$record" lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
 
         if plugin_race_reported "$label"; then
+            return 1
+        fi
+
+        if [ -s "$record" ] && [ -n "$(plugin_frames "$record" "$so")" ]; then
+            plugin_crashes=$((plugin_crashes + 1))
+            echo "  $label: FAILED: Ardour crashed in the plug-in (exit status $status); the crashing thread:"
+            head -n 40 "$record" | sed 's/^/    /'
+            log_tail "$log"
             return 1
         fi
 
@@ -160,10 +193,19 @@ session_step() {
             return 0
         fi
 
-        if [ $status -ge 128 ] && [ $attempt -lt "$retries" ]; then
+        if [ $status -ge 128 ] && [ -s "$record" ] && [ $attempt -lt "$retries" ]; then
             attempt=$((attempt + 1))
             crashes=$((crashes + 1))
-            echo "  $label: Ardour killed by signal $((status - 128)) ($(grep -v '^\[\|ardour-check.sh: line' "$log" | tail -n 1)); running it again"
+            # The object that crashed, and its first caller outside it and the C library (which aborts).
+            local where
+            where="$(awk '/^(pc|frame) / {
+                    object = $3; sub (/\+0x[0-9a-f]+$/, "", object); sub (/.*\//, "", object)
+                    if ($1 == "pc") { crashed = object }
+                    else if (object != crashed && object !~ /^libc\.so/) { print crashed " from " object; found = 1; exit }
+                }
+                END { if (!found) print crashed }' "$record")"
+            echo "  $label: Ardour killed by signal $((status - 128)) in ${where:-?}, no plug-in frame" \
+                "($(grep -v '^\[\|ardour-check.sh: line' "$log" | tail -n 1)); running it again"
             if [ -n "$creates" ]; then
                 rm -rf "$creates"
             fi
@@ -171,7 +213,12 @@ session_step() {
         fi
 
         echo "  $label: FAILED (exit status $status)"
-        grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$log" | tail -n 15 | sed 's/^/    /'
+        if [ $status -ge 128 ] && [ ! -s "$record" ]; then
+            echo "    killed by signal $((status - 128)) with no record of the crash: not taken for Ardour's own"
+        elif [ -s "$record" ]; then
+            head -n 40 "$record" | sed 's/^/    /'
+        fi
+        log_tail "$log"
         return 1
     done
 }
@@ -238,7 +285,7 @@ check_plugin() {
             reference="$work/$label-$rate-${start#*=}.wav,$work/$label-$rate-${end#*=}.wav"
             ${nominal:+nominal=$nominal})
 
-        session_step "$label run $run ($rate Hz) create" "$work/$label-$run-create.log" "$session" \
+        session_step "$label run $run ($rate Hz) create" "$so" "$work/$label-$run-create.log" "$session" \
             mode=create "${common[@]}" "${set_arguments[@]}" || { failures=$((failures + 1)); continue; }
 
         # Ardour keeps its own copy of every parameter value beside the plug-in's chunk and sets those
@@ -255,7 +302,7 @@ check_plugin() {
             { print }' "$session/check.ardour" > "$session/spoilt.ardour"
         mv "$session/spoilt.ardour" "$session/check.ardour"
 
-        session_step "$label run $run ($rate Hz) reload" "$work/$label-$run-reload.log" "" \
+        session_step "$label run $run ($rate Hz) reload" "$so" "$work/$label-$run-reload.log" "" \
             mode=reload "${common[@]}" || { failures=$((failures + 1)); continue; }
 
         echo "  $label run $run ($rate Hz): $(grep -m 1 '^levels' "$work/$label-$run-create.log")"
@@ -277,7 +324,8 @@ check_plugin() {
     "Low-Pass Filter Frequency" "18476Hz" "509.2Hz" "" \
     "Voice Intensity=-3" "High-Pass Filter Frequency=75.1Hz" "High-Pass Filter Bump=On" "Bright Boost=On"
 
-echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes run again, $failures failures"
+echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes run again, $plugin_crashes crashes in a plug-in," \
+    "$failures failures"
 if [ "$sanitizer" = thread ]; then
     echo "ardour-check: $ardour_races ThreadSanitizer reports with no plug-in frame (Ardour's own)"
 fi
