@@ -23,6 +23,9 @@
 # TARVO_ARDOUR_RUNS sets the number of runs per plug-in (20), TARVO_ARDOUR_PLUGINS which plug-ins
 # to check ("bus vocal"), TARVO_ARDOUR_PLUGIN_DIR the folder whose tarvo_bus.so and tarvo_zolva.so
 # Ardour loads (the build's; our own host's references always come from the build).
+#
+# With --self-test the script checks itself instead: tests/ardour/fault-shim.c wraps the bus
+# plug-in with one fault at a time, and one session of each must fail the check for that fault.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -60,6 +63,37 @@ fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvo-ardour.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+
+# The check's test of itself: the bus plug-in behind a shim with one fault, one session each, must
+# fail the check with the message that names the fault.
+if [ "${1:-}" = "--self-test" ]; then
+    mkdir -p "$work/faulty"
+    cc -shared -fPIC -O2 -Wno-cpp -DTARVO_WRAPPED="\"$build/plugins/tarvo_bus.so\"" \
+        -o "$work/faulty/tarvo_bus.so" "$root/tests/ardour/fault-shim.c" -ldl
+    faults=(
+        "crash-at-close:Ardour crashed in the plug-in"
+        "right-silent:silent on the right channel"
+        "silent:silent on the left channel"
+        "nan:not finite on the left channel"
+        "ignore-chunk:parameters not restored"
+    )
+    missed=0
+    for entry in "${faults[@]}"; do
+        fault="${entry%%:*}" expected="${entry#*:}" status=0
+        TARVO_FAULT="$fault" TARVO_ARDOUR_PLUGIN_DIR="$work/faulty" TARVO_ARDOUR_PLUGINS=bus TARVO_ARDOUR_RUNS=1 \
+            "$root/scripts/ardour-check.sh" > "$work/$fault.log" 2>&1 || status=$?
+        if [ $status -eq 1 ] && grep -q "$expected" "$work/$fault.log"; then
+            echo "  $fault: the check failed: $(grep -m 1 "$expected" "$work/$fault.log" | sed 's/^ *//' | cut -c 1-160)"
+        else
+            echo "  $fault: the check missed it (exit status $status, no \"$expected\"):"
+            tail -n 20 "$work/$fault.log" | sed 's/^/    /'
+            missed=$((missed + 1))
+        fi
+    done
+    echo "ardour-check --self-test: $((SECONDS - started)) s, $((${#faults[@]} - missed)) of ${#faults[@]} faults caught"
+    [ $missed -eq 0 ] || exit 1
+    exit 0
+fi
 
 # Ardour's settings, plug-in cache and export presets live in the work folder, not in the user's.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
