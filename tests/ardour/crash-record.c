@@ -29,7 +29,7 @@ enum
     pathCapacity = 4096
 };
 
-static const int crashSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP };
+static const int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
 
 static struct sigaction previous[NSIG];
 static char recordPath[pathCapacity];
@@ -71,6 +71,21 @@ static uintptr_t parseHex (const char** at, const char* end)
     return value;
 }
 
+static const char* skipSpaces (const char* at, const char* end)
+{
+    while (at < end && *at == ' ')
+        ++at;
+    return at;
+}
+
+static const char* skipField (const char* at, const char* end)
+{
+    at = skipSpaces (at, end);
+    while (at < end && *at != ' ')
+        ++at;
+    return at;
+}
+
 /* The mapped file that holds an address ("start-end perms offset dev inode path"), with the
    address's offset in that file; no path for anonymous memory or an address mapped nowhere. */
 static int findObject (uintptr_t address, const char** path, size_t* pathLength, uintptr_t* fileOffset)
@@ -91,23 +106,9 @@ static int findObject (uintptr_t address, const char** path, size_t* pathLength,
 
         if (address >= start && address < stop)
         {
-            /* Skip the permissions, read the offset, then skip the device and the inode. */
-            while (at < lineEnd && *at == ' ')
-                ++at;
-            while (at < lineEnd && *at != ' ')
-                ++at;
-            while (at < lineEnd && *at == ' ')
-                ++at;
+            at = skipSpaces (skipField (at, lineEnd), lineEnd); /* the permissions */
             uintptr_t offset = parseHex (&at, lineEnd);
-            for (int field = 0; field < 2; ++field)
-            {
-                while (at < lineEnd && *at == ' ')
-                    ++at;
-                while (at < lineEnd && *at != ' ')
-                    ++at;
-            }
-            while (at < lineEnd && *at == ' ')
-                ++at;
+            at = skipSpaces (skipField (skipField (at, lineEnd), lineEnd), lineEnd); /* device, inode */
 
             *path = at;
             *pathLength = (size_t) (lineEnd - at);
@@ -213,13 +214,13 @@ static void record (int signal, const ucontext_t* context)
     if (fd < 0)
         return;
 
-    readMaps ();
+    readMaps();
     putText (fd, "signal ");
     putNumber (fd, (uintptr_t) signal, 10);
     putText (fd, " pid ");
-    putNumber (fd, (uintptr_t) getpid (), 10);
+    putNumber (fd, (uintptr_t) getpid(), 10);
     putText (fd, " thread ");
-    putNumber (fd, (uintptr_t) gettid (), 10);
+    putNumber (fd, (uintptr_t) gettid(), 10);
     putText (fd, "\n");
 
     uintptr_t pc;
@@ -230,7 +231,7 @@ static void record (int signal, const ucontext_t* context)
         const char* path;
         size_t pathLength;
         uintptr_t offset;
-        if (! findObject (pc, &path, &pathLength, &offset))
+        if (!findObject (pc, &path, &pathLength, &offset))
             putFrame (fd, "return", lastCaller (context));
     }
 
@@ -246,8 +247,8 @@ static void record (int signal, const ucontext_t* context)
     {
         const char* path = 0;
         size_t pathLength = 0;
-        if (findObject ((uintptr_t) frames[i], &path, &pathLength, &unused) && ownPath != 0
-            && pathLength == ownLength && memcmp (path, ownPath, ownLength) == 0)
+        if (findObject ((uintptr_t) frames[i], &path, &pathLength, &unused) && ownPath != 0 &&
+            pathLength == ownLength && memcmp (path, ownPath, ownLength) == 0)
             continue;
         putFrame (fd, "frame", (uintptr_t) frames[i]);
     }
@@ -261,11 +262,12 @@ static pid_t recorder;
 static void onCrash (int signal, siginfo_t* info, void* context)
 {
     int savedErrno = errno;
-    pid_t self = gettid ();
+    pid_t self = gettid();
     pid_t none = 0;
-    while (! __atomic_compare_exchange_n (&recorder, &none, self, 0, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED) && none != self)
+    while (!__atomic_compare_exchange_n (&recorder, &none, self, 0, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED) &&
+           none != self)
     {
-        struct timespec pause = { 0, 1000000 };
+        struct timespec pause = {0, 1000000};
         nanosleep (&pause, 0);
         none = 0;
     }

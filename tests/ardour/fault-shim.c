@@ -39,8 +39,8 @@ static const struct
     const char* name;
     enum Fault fault;
 } faults[] = {
-    { "crash-at-close", crashAtClose }, { "silent", silent }, { "right-silent", rightSilent },
-    { "nan", notANumber },              { "ignore-chunk", ignoreChunk },
+    {"crash-at-close", crashAtClose}, {"silent", silent}, {"right-silent", rightSilent}, {"nan", notANumber},
+    {"ignore-chunk", ignoreChunk},
 };
 
 static enum Fault fault = none;
@@ -48,7 +48,8 @@ static AEffectDispatcherProc realDispatcher;
 static AEffectProcessProc realProcessReplacing;
 static volatile int processedAudio;
 
-static t_fstPtrInt dispatcher (AEffect* effect, int opcode, int index, t_fstPtrInt value, void* const ptr, float opt)
+static t_fstPtrInt dispatcher (AEffect* effect, int opcode, int index, t_fstPtrInt value, void* const ptr,
+                               float opt)
 {
     if (fault == crashAtClose && opcode == effClose && processedAudio)
     {
@@ -94,7 +95,7 @@ __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCall
     EntryPoint entry = library != 0 ? (EntryPoint) dlsym (library, "VSTPluginMain") : 0;
     if (entry == 0)
     {
-        fprintf (stderr, "fault-shim: cannot load %s: %s\n", TARVO_WRAPPED, dlerror ());
+        fprintf (stderr, "fault-shim: cannot load %s: %s\n", TARVO_WRAPPED, dlerror());
         return 0;
     }
 
