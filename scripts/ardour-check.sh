@@ -13,10 +13,10 @@
 # session at all (a race in its export code, see README.md). A small library preloaded into Ardour
 # (tests/ardour/crash-record.c) records which shared object holds each frame of the thread that
 # crashed: a crash with a frame in the plug-in fails the check; one without is Ardour's own, and the
-# step is run again, up to TARVO_ARDOUR_RETRIES times. A failed check, or a process killed with no
-# record of its crash, is never run again. With TARVO_ARDOUR_SANITIZER=address or thread the
-# plug-ins of TARVO_BUILD_DIR (built with that sanitizer) run with the sanitizer's runtime preloaded
-# into Ardour, and nothing is retried.
+# step is run again, up to TARVO_ARDOUR_RETRIES times. A failed check, a process killed with no
+# record of its crash, or one that hangs (stopped after 300 s) is never run again. With
+# TARVO_ARDOUR_SANITIZER=address or thread the plug-ins of TARVO_BUILD_DIR (built with that
+# sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
 #
 # Installs Ardour when it is missing (it is large, so only this script pulls it in) and builds the
 # plug-ins when they are missing; a sanitizer run stops instead and names the build command.
@@ -32,6 +32,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARVO_BUILD_DIR:-$root/build}"
 runs="${TARVO_ARDOUR_RUNS:-20}"
 retries="${TARVO_ARDOUR_RETRIES:-10}"
+session_timeout=300
 sanitizer="${TARVO_ARDOUR_SANITIZER:-}"
 plugins="${TARVO_ARDOUR_PLUGINS:-bus vocal}"
 plugin_dir="${TARVO_ARDOUR_PLUGIN_DIR:-$build/plugins}"
@@ -132,8 +133,9 @@ case "$sanitizer" in
         ;;
 esac
 
+# A session that hangs is stopped with SIGQUIT, which the crash record takes as it takes a crash.
 lua_host() {
-    LD_PRELOAD="$preload" timeout 300 /usr/lib/ardour7/luasession "$@"
+    LD_PRELOAD="$preload" timeout -s QUIT -k 10 "$session_timeout" /usr/lib/ardour7/luasession "$@"
 }
 
 # Normalised values for display texts, as the plug-in itself reads them: NAME=VALUE per line.
@@ -196,11 +198,11 @@ log_tail() {
     grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$1" | tail -n 15 | sed 's/^/    /'
 }
 
-# Runs one Lua session step with the plug-in file it loads second. A process killed by a signal
-# whose crash record has no frame in the plug-in is Ardour's own crash (see above) and is run again;
-# a crash in the plug-in, a crash with no record and a failed check are not. A step that creates a
-# session gets its folder third: a crashed attempt's half-written session is removed before the
-# next ("" for a step that creates none).
+# Runs one Lua session step with the plug-in file it loads second. A process killed by the signal
+# that its crash record shows, with no frame in the plug-in, is Ardour's own crash (see above) and is
+# run again; a crash in the plug-in, a crash with no record, a hang and a failed check are not. A
+# step that creates a session gets its folder third: a crashed attempt's half-written session is
+# removed before the next ("" for a step that creates none).
 session_step() {
     local label="$1" so="$2" log="$3" creates="$4"
     shift 4
@@ -212,6 +214,13 @@ session_step() {
         TARVO_CRASH_RECORD="$record" lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
 
         if plugin_race_reported "$label"; then
+            return 1
+        fi
+
+        if [ $status -eq 124 ]; then
+            echo "  $label: FAILED: no end after $session_timeout s; where the main thread was:"
+            head -n 40 "$record" 2> /dev/null | sed 's/^/    /'
+            log_tail "$log"
             return 1
         fi
 
@@ -227,7 +236,7 @@ session_step() {
             return 0
         fi
 
-        if [ $status -ge 128 ] && [ -s "$record" ] && [ $attempt -lt "$retries" ]; then
+        if [ $status -ge 128 ] && grep -qs "^signal $((status - 128)) " "$record" && [ $attempt -lt "$retries" ]; then
             attempt=$((attempt + 1))
             crashes=$((crashes + 1))
             # The object that crashed, and its first caller outside it and the C library (which aborts).

@@ -1,6 +1,7 @@
-/* Preloaded into Ardour by ardour-check.sh. When the process gets a signal that kills it (a fault or
-   an abort), this appends to the file named by TARVO_CRASH_RECORD which shared object holds the
-   faulting instruction and each frame of the crashing thread:
+/* Preloaded into Ardour by ardour-check.sh. When the process gets a signal that kills it (a fault,
+   an abort, or the SIGQUIT that the check sends a session that hangs), this appends to the file
+   named by TARVO_CRASH_RECORD which shared object holds the faulting instruction and each frame of
+   the crashing thread:
 
        signal 11 pid 4242 thread 4250
        pc 0x7f0c12345678 /path/to/tarvo_bus.so+0x345678
@@ -29,7 +30,8 @@ enum
     pathCapacity = 4096
 };
 
-static const int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
+/* SIGQUIT goes to the main thread of a process that hangs: its record shows where that thread was. */
+static const int crashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGQUIT};
 
 static struct sigaction previous[NSIG];
 static char recordPath[pathCapacity];
