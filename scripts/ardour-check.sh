@@ -4,29 +4,38 @@
 # (tests/ardour/session.lua): a stereo track with Ardour's sine generator into the plug-in, some
 # parameters set by name, an automation ramp on one of them, a 32-bit float export and a save; then
 # the session loaded again (with Ardour's own copy of the parameter values spoilt, so that only the
-# plug-in's state chunk can bring them back) and exported again. It checks that every export is
-# finite and not silent, that the ramp changes the level as far as our own host says it should, that
-# the reloaded session has every parameter back and exports what the first did, and that the host
-# process exits cleanly every time.
+# plug-in's state chunk can bring them back) and exported again. It checks that each channel of
+# every export is finite and not silent, that the ramp changes the level of each as far as our own
+# host says it should, that the reloaded session has every parameter back and exports what the first
+# did, and that the host process exits cleanly every time.
 #
 # Ardour 7.3 itself aborts in about one in five of the runs that export, also with no plug-in in the
-# session at all (a race in its export code, see README.md). Such a run, a process killed by a
-# signal, is run again, up to TARVO_ARDOUR_RETRIES times; a failed check never is. With
+# session at all (a race in its export code, see README.md). A small library preloaded into Ardour
+# (tests/ardour/crash-record.c) records which shared object holds each frame of the thread that
+# crashed: a crash with a frame in the plug-in fails the check; one without is Ardour's own, and the
+# step is run again, up to TARVO_ARDOUR_RETRIES times. A failed check, a process killed with no
+# record of its crash, or one that hangs (stopped after 300 s) is never run again. With
 # TARVO_ARDOUR_SANITIZER=address or thread the plug-ins of TARVO_BUILD_DIR (built with that
 # sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
 #
 # Installs Ardour when it is missing (it is large, so only this script pulls it in) and builds the
 # plug-ins when they are missing; a sanitizer run stops instead and names the build command.
 # TARVO_ARDOUR_RUNS sets the number of runs per plug-in (20), TARVO_ARDOUR_PLUGINS which plug-ins
-# to check ("bus vocal").
+# to check ("bus vocal"), TARVO_ARDOUR_PLUGIN_DIR the folder whose tarvo_bus.so and tarvo_zolva.so
+# Ardour loads (the build's; our own host's references always come from the build).
+#
+# With --self-test the script checks itself instead: tests/ardour/fault-shim.c wraps the bus
+# plug-in with one fault at a time, and one session of each must fail the check for that fault.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARVO_BUILD_DIR:-$root/build}"
 runs="${TARVO_ARDOUR_RUNS:-20}"
 retries="${TARVO_ARDOUR_RETRIES:-10}"
+session_timeout=300
 sanitizer="${TARVO_ARDOUR_SANITIZER:-}"
 plugins="${TARVO_ARDOUR_PLUGINS:-bus vocal}"
+plugin_dir="${TARVO_ARDOUR_PLUGIN_DIR:-$build/plugins}"
 rates=(44100 48000 96000)
 started=$SECONDS
 
@@ -56,10 +65,41 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/tarvo-ardour.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
+# The check's test of itself: the bus plug-in behind a shim with one fault, one session each, must
+# fail the check with the message that names the fault.
+if [ "${1:-}" = "--self-test" ]; then
+    mkdir -p "$work/faulty"
+    cc -shared -fPIC -O2 -Wno-cpp -DTARVO_WRAPPED="\"$build/plugins/tarvo_bus.so\"" \
+        -o "$work/faulty/tarvo_bus.so" "$root/tests/ardour/fault-shim.c" -ldl
+    faults=(
+        "crash-at-close:Ardour crashed in the plug-in"
+        "right-silent:silent on the right channel"
+        "silent:silent on the left channel"
+        "nan:not finite on the left channel"
+        "ignore-chunk:parameters not restored"
+    )
+    missed=0
+    for entry in "${faults[@]}"; do
+        fault="${entry%%:*}" expected="${entry#*:}" status=0
+        TARVO_FAULT="$fault" TARVO_ARDOUR_PLUGIN_DIR="$work/faulty" TARVO_ARDOUR_PLUGINS=bus TARVO_ARDOUR_RUNS=1 \
+            "$root/scripts/ardour-check.sh" > "$work/$fault.log" 2>&1 || status=$?
+        if [ $status -eq 1 ] && grep -q "$expected" "$work/$fault.log"; then
+            echo "  $fault: the check failed: $(grep -m 1 "$expected" "$work/$fault.log" | sed 's/^ *//' | cut -c 1-160)"
+        else
+            echo "  $fault: the check missed it (exit status $status, no \"$expected\"):"
+            tail -n 20 "$work/$fault.log" | sed 's/^/    /'
+            missed=$((missed + 1))
+        fi
+    done
+    echo "ardour-check --self-test: $((SECONDS - started)) s, $((${#faults[@]} - missed)) of ${#faults[@]} faults caught"
+    [ $missed -eq 0 ] || exit 1
+    exit 0
+fi
+
 # Ardour's settings, plug-in cache and export presets live in the work folder, not in the user's.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-export LXVST_PATH="$build/plugins"
-mkdir -p "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$HOME"
+export LXVST_PATH="$work/plugins"
+mkdir -p "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CACHE_HOME" "$HOME" "$LXVST_PATH"
 cp "$root/tests/ardour/export/"* "$XDG_CONFIG_HOME/ardour7/export/"
 preset="6c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d5e"
 
@@ -68,7 +108,9 @@ export LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7 ARDOUR_DLL_PATH=/usr/lib/ardour7
 export VAMP_PATH=/usr/lib/ardour7/vamp
 
-preload=""
+# Records a crash for the steps that set TARVO_CRASH_RECORD; a sanitizer's runtime must come first.
+cc -shared -fPIC -O2 -o "$work/crash-record.so" "$root/tests/ardour/crash-record.c"
+preload="$work/crash-record.so"
 case "$sanitizer" in
     "") ;;
     address | thread)
@@ -77,7 +119,7 @@ case "$sanitizer" in
         # translations, so a small library takes those calls.
         cc -shared -fPIC -O2 -o "$work/no-catalogues.so" "$root/tests/ardour/no-catalogues.c"
         runtime="lib${sanitizer:0:1}san.so"
-        preload="$(cc -print-file-name="$runtime") $work/no-catalogues.so"
+        preload="$(cc -print-file-name="$runtime") $work/no-catalogues.so $preload"
         export ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:alloc_dealloc_mismatch=0:new_delete_type_mismatch=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         # Ardour has data races of its own (its MIDNAM loader, its export start); ThreadSanitizer
@@ -91,8 +133,9 @@ case "$sanitizer" in
         ;;
 esac
 
+# A session that hangs is stopped with SIGQUIT, which the crash record takes as it takes a crash.
 lua_host() {
-    LD_PRELOAD="$preload" timeout 300 /usr/lib/ardour7/luasession "$@"
+    LD_PRELOAD="$preload" timeout -s QUIT -k 10 "$session_timeout" /usr/lib/ardour7/luasession "$@"
 }
 
 # Normalised values for display texts, as the plug-in itself reads them: NAME=VALUE per line.
@@ -115,6 +158,7 @@ normalised() {
 
 failures=0
 crashes=0
+plugin_crashes=0
 ardour_races=0
 
 # ThreadSanitizer's reports of the last process that have a frame in one of our plug-ins.
@@ -138,19 +182,53 @@ plugin_race_reported() {
     return 1
 }
 
-# Runs one Lua session step; a process killed by a signal is Ardour's own crash (see above) and is
-# run again, a failed check is not. A step that creates a session gets its folder third: a crashed
-# attempt's half-written session is removed before the next ("" for a step that creates none).
+# The lines of a crash record whose frame lies in the plug-in file given or in one of our plug-ins
+# (which that file may load in its turn).
+plugin_frames() {
+    local record="$1" so
+    so="$(realpath "$2")"
+    awk -v so="$so" '/^(pc|return|frame) / {
+            object = $0; sub (/^[a-z]+ 0x[0-9a-f]+ /, "", object); sub (/\+0x[0-9a-f]+$/, "", object)
+            if (object == so || object ~ /(^|\/)tarvo_(bus|zolva)\.so$/) print
+        }' "$record"
+}
+
+# The end of a session step's log, without Ardour's complaints about export formats it lacks.
+log_tail() {
+    grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$1" | tail -n 15 | sed 's/^/    /'
+}
+
+# Runs one Lua session step with the plug-in file it loads second. A process killed by the signal
+# that its crash record shows, with no frame in the plug-in, is Ardour's own crash (see above) and is
+# run again; a crash in the plug-in, a crash with no record, a hang and a failed check are not. A
+# step that creates a session gets its folder third: a crashed attempt's half-written session is
+# removed before the next ("" for a step that creates none).
 session_step() {
-    local label="$1" log="$2" creates="$3"
-    shift 3
-    local attempt=0 status
+    local label="$1" so="$2" log="$3" creates="$4"
+    shift 4
+    local attempt=0 status record="$log.crash"
 
     while :; do
         status=0
-        lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
+        rm -f "$record"
+        TARVO_CRASH_RECORD="$record" lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
 
         if plugin_race_reported "$label"; then
+            return 1
+        fi
+
+        if [ $status -eq 124 ]; then
+            echo "  $label: FAILED: no end after $session_timeout s; where the main thread was:"
+            head -n 40 "$record" 2> /dev/null | sed 's/^/    /'
+            log_tail "$log"
+            return 1
+        fi
+
+        if [ -s "$record" ] && [ -n "$(plugin_frames "$record" "$so")" ]; then
+            plugin_crashes=$((plugin_crashes + 1))
+            echo "  $label: FAILED: Ardour crashed in the plug-in (exit status $status); the crashing thread:"
+            head -n 40 "$record" | sed 's/^/    /'
+            log_tail "$log"
             return 1
         fi
 
@@ -158,10 +236,19 @@ session_step() {
             return 0
         fi
 
-        if [ $status -ge 128 ] && [ $attempt -lt "$retries" ]; then
+        if [ $status -ge 128 ] && grep -qs "^signal $((status - 128)) " "$record" && [ $attempt -lt "$retries" ]; then
             attempt=$((attempt + 1))
             crashes=$((crashes + 1))
-            echo "  $label: Ardour killed by signal $((status - 128)) ($(grep -v '^\[\|ardour-check.sh: line' "$log" | tail -n 1)); running it again"
+            # The object that crashed, and its first caller outside it and the C library (which aborts).
+            local where
+            where="$(awk '/^(pc|frame) / {
+                    object = $3; sub (/\+0x[0-9a-f]+$/, "", object); sub (/.*\//, "", object)
+                    if ($1 == "pc") { crashed = object }
+                    else if (object != crashed && object !~ /^libc\.so/) { print crashed " from " object; found = 1; exit }
+                }
+                END { if (!found) print crashed }' "$record")"
+            echo "  $label: Ardour killed by signal $((status - 128)) in ${where:-?}, no plug-in frame" \
+                "($(grep -v '^\[\|ardour-check.sh: line' "$log" | tail -n 1)); running it again"
             if [ -n "$creates" ]; then
                 rm -rf "$creates"
             fi
@@ -169,19 +256,28 @@ session_step() {
         fi
 
         echo "  $label: FAILED (exit status $status)"
-        grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$log" | tail -n 15 | sed 's/^/    /'
+        if [ $status -ge 128 ] && [ ! -s "$record" ]; then
+            echo "    killed by signal $((status - 128)) with no record of the crash: not taken for Ardour's own"
+        elif [ -s "$record" ]; then
+            head -n 40 "$record" | sed 's/^/    /'
+        fi
+        log_tail "$log"
         return 1
     done
 }
 
 check_plugin() {
-    local so="$1" name="$2" ramp="$3" from="$4" to="$5" nominal="$6"
+    local file="$1" name="$2" ramp="$3" from="$4" to="$5" nominal="$6"
     shift 6
     local settings=("$@")
-    local label
-    label="$(basename "$so" .so)"
+    local label="${file%.so}" so="$LXVST_PATH/$file" ours="$build/plugins/$file"
 
-    # A session loads only plug-ins that the scanner has put into Ardour's cache, keyed by their path.
+    # A session loads only plug-ins that the scanner has put into Ardour's cache, keyed by their path,
+    # and only while the plug-in file was modified in an earlier second than the cache file; the
+    # scanner dates that to the second of the scan (or of the plug-in, if later). A plug-in written
+    # within the second before its scan would never load, so Ardour gets a copy dated well before.
+    cp "$plugin_dir/$file" "$so"
+    touch -m -d "1 hour ago" "$so"
     local status=0
     LD_PRELOAD="$preload" timeout 60 /usr/lib/ardour7/ardour-vst-scanner -f -q "$so" > "$work/$label-scan.log" 2>&1 \
         || status=$?
@@ -198,10 +294,10 @@ check_plugin() {
         return
     fi
 
-    mapfile -t set < <(normalised "$so" "${settings[@]}")
+    mapfile -t set < <(normalised "$ours" "${settings[@]}")
     local start end
-    start="$(normalised "$so" "$ramp=$from")"
-    end="$(normalised "$so" "$ramp=$to")"
+    start="$(normalised "$ours" "$ramp=$from")"
+    end="$(normalised "$ours" "$ramp=$to")"
     if [ ${#set[@]} -ne ${#settings[@]} ] || [ -z "$start" ] || [ -z "$end" ]; then
         echo "$label: the host did not read back every setting"
         failures=$((failures + 1))
@@ -217,7 +313,7 @@ check_plugin() {
     done
     for rate in "${rates[@]}"; do
         for end_point in "$start" "$end"; do
-            "$host" render "$so" --signal sine:1000:-30 --seconds 2 --rate "$rate" "${host_settings[@]}" \
+            "$host" render "$ours" --signal sine:1000:-30 --seconds 2 --rate "$rate" "${host_settings[@]}" \
                 --set "$end_point" --out "$work/$label-$rate-${end_point#*=}.wav" >> "$work/host.log" 2>&1
         done
     done
@@ -232,7 +328,7 @@ check_plugin() {
             reference="$work/$label-$rate-${start#*=}.wav,$work/$label-$rate-${end#*=}.wav"
             ${nominal:+nominal=$nominal})
 
-        session_step "$label run $run ($rate Hz) create" "$work/$label-$run-create.log" "$session" \
+        session_step "$label run $run ($rate Hz) create" "$so" "$work/$label-$run-create.log" "$session" \
             mode=create "${common[@]}" "${set_arguments[@]}" || { failures=$((failures + 1)); continue; }
 
         # Ardour keeps its own copy of every parameter value beside the plug-in's chunk and sets those
@@ -249,7 +345,7 @@ check_plugin() {
             { print }' "$session/check.ardour" > "$session/spoilt.ardour"
         mv "$session/spoilt.ardour" "$session/check.ardour"
 
-        session_step "$label run $run ($rate Hz) reload" "$work/$label-$run-reload.log" "" \
+        session_step "$label run $run ($rate Hz) reload" "$so" "$work/$label-$run-reload.log" "" \
             mode=reload "${common[@]}" || { failures=$((failures + 1)); continue; }
 
         echo "  $label run $run ($rate Hz): $(grep -m 1 '^levels' "$work/$label-$run-create.log")"
@@ -261,17 +357,18 @@ check_plugin() {
 }
 
 # With every dynamic module off, "Output Trim" from 0 to +12 dB raises the level by exactly 12 dB.
-[[ " $plugins " != *" bus "* ]] || check_plugin "$build/plugins/tarvo_bus.so" "Tarvo Bus" "Output Trim" "0 dB" "12 dB" 12 \
+[[ " $plugins " != *" bus "* ]] || check_plugin tarvo_bus.so "Tarvo Bus" "Output Trim" "0 dB" "12 dB" 12 \
     "Limiter In=Off" "Input Drive In=Off" "Compressor In=Off" "Equalizer In=Off" \
     "Compressor Threshold=-20 dB" "Compressor Ratio=4" "EQ Hi Band Gain=3 dB" "EQ Pre Comp=On"
 
 # A -30 dBFS sine stays under the leveler's threshold; the low-pass filter closes from 18.5 kHz to
 # 509 Hz over the 1 kHz tone, by as much as our host says.
-[[ " $plugins " != *" vocal "* ]] || check_plugin "$build/plugins/tarvo_zolva.so" "Tarvo Zolvanic" \
+[[ " $plugins " != *" vocal "* ]] || check_plugin tarvo_zolva.so "Tarvo Zolvanic" \
     "Low-Pass Filter Frequency" "18476Hz" "509.2Hz" "" \
     "Voice Intensity=-3" "High-Pass Filter Frequency=75.1Hz" "High-Pass Filter Bump=On" "Bright Boost=On"
 
-echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes run again, $failures failures"
+echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes run again, $plugin_crashes crashes in a plug-in," \
+    "$failures failures"
 if [ "$sanitizer" = thread ]; then
     echo "ardour-check: $ardour_races ThreadSanitizer reports with no plug-in frame (Ardour's own)"
 fi

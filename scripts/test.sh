@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite under a virtual X server (for the
-# editor tests), both plug-ins in a headless Ardour session (scripts/ardour-check.sh), then the same
-# tests built with AddressSanitizer and UndefinedBehaviorSanitizer. TARVO_SKIP_ARDOUR=1 skips the
-# Ardour check, TARVO_SKIP_SANITIZERS=1 the sanitizer pass.
+# editor tests), the Ardour check's test of itself with faulty plug-ins and then both plug-ins in a
+# headless Ardour session (scripts/ardour-check.sh), then the same tests built with AddressSanitizer
+# and UndefinedBehaviorSanitizer. TARVO_SKIP_ARDOUR=1 skips the Ardour check, TARVO_SKIP_SANITIZERS=1
+# the sanitizer pass.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,7 @@ export TARVO_REQUIRE_DISPLAY=1
 xvfb-run -a -s "$screen" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 if [ "${TARVO_SKIP_ARDOUR:-0}" != "1" ]; then
+    "$root/scripts/ardour-check.sh" --self-test
     "$root/scripts/ardour-check.sh"
 fi
 

@@ -88,26 +88,40 @@ local function export (file)
     return wav.read (options.out .. "/" .. file .. ".wav")
 end
 
--- Finite, not silent, and the ramp moves the level as far as our own host says it should.
-local function checkExport (audio, expectedChangeDb)
+local channelNames = { "left", "right" }
+
+-- Each channel finite, not silent, and moved by the ramp as far as our own host says it should: a
+-- plug-in may well break one channel only. Returns the levels before and after the ramp per channel.
+local function checkExport (audio, expectedChangesDb)
     check (audio.rate == rate and audio.frames == math.floor (seconds * rate) and #audio.channels == 2,
            audio.path .. ": expected " .. seconds .. " s of stereo at " .. rate .. " Hz")
-    check (wav.allFinite (audio), audio.path .. " holds samples that are not finite")
 
-    local before = wav.levelDb (audio, 1, early[1], early[2])
-    local after = wav.levelDb (audio, 1, late[1], late[2])
-    check (before > silentDb and after > silentDb, string.format ("%s is silent (%.1f and %.1f dB)", audio.path, before, after))
-    check (math.abs ((after - before) - expectedChangeDb) <= levelToleranceDb,
-           string.format ("the ramp changed the level by %.2f dB, our host by %.2f dB", after - before, expectedChangeDb))
-    return before, after
+    local levels = {}
+    for c, channel in ipairs (channelNames) do
+        check (wav.allFinite (audio, c), audio.path .. " holds samples that are not finite on the " .. channel .. " channel")
+
+        local before = wav.levelDb (audio, c, early[1], early[2])
+        local after = wav.levelDb (audio, c, late[1], late[2])
+        check (before > silentDb and after > silentDb,
+               string.format ("%s is silent on the %s channel (%.1f and %.1f dB)", audio.path, channel, before, after))
+        check (math.abs ((after - before) - expectedChangesDb[c]) <= levelToleranceDb,
+               string.format ("the ramp changed the level of the %s channel by %.2f dB, our host by %.2f dB", channel,
+                              after - before, expectedChangesDb[c]))
+        levels[c] = { before = before, after = after }
+    end
+    return levels
 end
 
--- What the ramp should do: our host rendered the same sine at both ends of it.
-local function expectedChangeDb ()
+-- What the ramp should do to each channel: our host rendered the same sine at both ends of it.
+local function expectedChangesDb ()
     local from, to = options.reference:match ("^(.*),(.*)$")
     local fromAudio, toAudio = wav.read (from), wav.read (to)
     local length = fromAudio.frames / fromAudio.rate
-    return wav.levelDb (toAudio, 1, length - 1, length) - wav.levelDb (fromAudio, 1, length - 1, length)
+    local changes = {}
+    for c = 1, #channelNames do
+        changes[c] = wav.levelDb (toAudio, c, length - 1, length) - wav.levelDb (fromAudio, c, length - 1, length)
+    end
+    return changes
 end
 
 local rampName, rampFrom, rampTo = options.ramp:match ("^(.-)=([-%d.e]+):([-%d.e]+)$")
@@ -153,14 +167,18 @@ if options.mode == "create" then
         Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, rampIndex), false)
     control:set_automation_state (ARDOUR.AutoState.Play)
 
-    local expected = expectedChangeDb ()
-    if options.nominal then
-        check (math.abs (expected - tonumber (options.nominal)) <= levelToleranceDb,
-               string.format ("our host changes the level by %.2f dB, not by %s dB", expected, options.nominal))
+    local expected = expectedChangesDb ()
+    for c, change in ipairs (expected) do
+        check (not options.nominal or math.abs (change - tonumber (options.nominal)) <= levelToleranceDb,
+               string.format ("our host changes the level of the %s channel by %.2f dB, not by %s dB", channelNames[c],
+                              change, options.nominal))
     end
-    local before, after = checkExport (export ("first"), expected)
-    print (string.format ("levels %.2f and %.2f dB: the ramp changed the level by %.2f dB, our host by %.2f dB",
-                          before, after, after - before, expected))
+    local report = {}
+    for c, level in ipairs (checkExport (export ("first"), expected)) do
+        report[c] = string.format ("%s %.2f and %.2f dB, changed by %.2f dB (our host %.2f dB)", channelNames[c],
+                                   level.before, level.after, level.after - level.before, expected[c])
+    end
+    print ("levels " .. table.concat (report, "; "))
 
     -- What the chunk must bring back.
     local file = assert (io.open (parametersFile, "w"))
@@ -190,11 +208,14 @@ elseif options.mode == "reload" then
 
     local first = wav.read (options.out .. "/first.wav")
     local second = export ("second")
-    checkExport (second, expectedChangeDb ())
-    for _, window in ipairs ({ early, late }) do
-        local a, b = wav.levelDb (first, 1, window[1], window[2]), wav.levelDb (second, 1, window[1], window[2])
-        check (math.abs (a - b) <= levelToleranceDb,
-               string.format ("the reloaded session exports %.2f dB, the first %.2f dB (%.1f-%.1f s)", b, a, window[1], window[2]))
+    checkExport (second, expectedChangesDb ())
+    for c, channel in ipairs (channelNames) do
+        for _, window in ipairs ({ early, late }) do
+            local a, b = wav.levelDb (first, c, window[1], window[2]), wav.levelDb (second, c, window[1], window[2])
+            check (math.abs (a - b) <= levelToleranceDb,
+                   string.format ("the reloaded session exports %.2f dB on the %s channel, the first %.2f dB (%.1f-%.1f s)",
+                                  b, channel, a, window[1], window[2]))
+        end
     end
     close_session ()
 else

@@ -56,12 +56,10 @@ function wav.read (path)
     return { path = path, rate = rate, channels = channels, frames = #channels[1] }
 end
 
-function wav.allFinite (audio)
-    for _, samples in ipairs (audio.channels) do
-        for _, s in ipairs (samples) do
-            if s ~= s or s == math.huge or s == -math.huge then
-                return false
-            end
+function wav.allFinite (audio, channel)
+    for _, s in ipairs (audio.channels[channel]) do
+        if s ~= s or s == math.huge or s == -math.huge then
+            return false
         end
     end
     return true
