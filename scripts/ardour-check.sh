@@ -13,8 +13,10 @@
 # session at all (a race in its export code, see README.md). A small library preloaded into Ardour
 # (tests/ardour/crash-record.c) records which shared object holds each frame of the thread that
 # crashed: a crash with a frame in the plug-in fails the check; one without is Ardour's own, and the
-# step is run again, up to TARVO_ARDOUR_RETRIES times. A failed check, a process killed with no
-# record of its crash, or one that hangs (stopped after 300 s) is never run again. With
+# step is run again, up to TARVO_ARDOUR_RETRIES times. Ardour also hangs now and then: a session
+# still running after TARVO_ARDOUR_TIMEOUT seconds (120) has its threads' stacks taken with gdb and
+# runs again when no thread of Ardour's is inside the plug-in; else it fails. A failed check, or a
+# process killed with no record of its crash, is never run again. With
 # TARVO_ARDOUR_SANITIZER=address or thread the plug-ins of TARVO_BUILD_DIR (built with that
 # sanitizer) run with the sanitizer's runtime preloaded into Ardour, and nothing is retried.
 #
@@ -32,14 +34,15 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARVO_BUILD_DIR:-$root/build}"
 runs="${TARVO_ARDOUR_RUNS:-20}"
 retries="${TARVO_ARDOUR_RETRIES:-10}"
-session_timeout=300
+session_timeout="${TARVO_ARDOUR_TIMEOUT:-120}"
 sanitizer="${TARVO_ARDOUR_SANITIZER:-}"
 plugins="${TARVO_ARDOUR_PLUGINS:-bus vocal}"
 plugin_dir="${TARVO_ARDOUR_PLUGIN_DIR:-$build/plugins}"
 rates=(44100 48000 96000)
 started=$SECONDS
 
-"$root/scripts/install-missing.sh" ardour
+# gdb takes the stacks of a session that hangs.
+"$root/scripts/install-missing.sh" ardour gdb
 
 host="$build/bin/tarvo-vsthost"
 if [ ! -x "$host" ] || [ ! -f "$build/plugins/tarvo_bus.so" ] || [ ! -f "$build/plugins/tarvo_zolva.so" ]; then
@@ -77,12 +80,17 @@ if [ "${1:-}" = "--self-test" ]; then
         "silent:silent on the left channel"
         "nan:not finite on the left channel"
         "ignore-chunk:parameters not restored"
+        "hang:no end after"
     )
     missed=0
     for entry in "${faults[@]}"; do
         fault="${entry%%:*}" expected="${entry#*:}" status=0
+        # A hang need not be waited for as long as a slow machine's session may take.
+        timeout_for_fault="$session_timeout"
+        [ "$fault" != hang ] || timeout_for_fault=30
         TARVO_FAULT="$fault" TARVO_ARDOUR_PLUGIN_DIR="$work/faulty" TARVO_ARDOUR_PLUGINS=bus TARVO_ARDOUR_RUNS=1 \
-            "$root/scripts/ardour-check.sh" > "$work/$fault.log" 2>&1 || status=$?
+            TARVO_ARDOUR_TIMEOUT="$timeout_for_fault" "$root/scripts/ardour-check.sh" > "$work/$fault.log" 2>&1 \
+            || status=$?
         if [ $status -eq 1 ] && grep -q "$expected" "$work/$fault.log"; then
             echo "  $fault: the check failed: $(grep -m 1 "$expected" "$work/$fault.log" | sed 's/^ *//' | cut -c 1-160)"
         else
@@ -126,6 +134,7 @@ case "$sanitizer" in
         # reports go to files, and only those that pass through a plug-in count (below).
         export TSAN_OPTIONS="halt_on_error=0:exitcode=0:report_signal_unsafe=0:ignore_noninstrumented_modules=1:log_path=$work/tsan"
         retries=0
+        session_timeout="${TARVO_ARDOUR_TIMEOUT:-300}"
         ;;
     *)
         echo "ardour-check: TARVO_ARDOUR_SANITIZER is address or thread" >&2
@@ -133,9 +142,32 @@ case "$sanitizer" in
         ;;
 esac
 
-# A session that hangs is stopped with SIGQUIT, which the crash record takes as it takes a crash.
+# Runs the Lua session host. A session still running after $session_timeout s has the stacks of all
+# its threads written to the file given first, and is then stopped with SIGQUIT, which the crash
+# record takes as it takes a crash; the status is then 124.
 lua_host() {
-    LD_PRELOAD="$preload" timeout -s QUIT -k 10 "$session_timeout" /usr/lib/ardour7/luasession "$@"
+    local threads="$1"
+    shift
+    LD_PRELOAD="$preload" /usr/lib/ardour7/luasession "$@" &
+    local pid=$! deadline=$((SECONDS + session_timeout))
+
+    while kill -0 "$pid" 2> /dev/null; do
+        if [ $SECONDS -ge $deadline ]; then
+            echo "pid $pid" > "$threads"
+            gdb -p "$pid" -batch -nx -ex "thread apply all bt" >> "$threads" 2>&1 || true
+            kill -QUIT "$pid" 2> /dev/null || true
+            for _ in $(seq 1 50); do
+                kill -0 "$pid" 2> /dev/null || break
+                sleep 0.2
+            done
+            kill -KILL "$pid" 2> /dev/null || true
+            wait "$pid" 2> /dev/null || true
+            return 124
+        fi
+        sleep 0.2
+    done
+
+    wait "$pid"
 }
 
 # Normalised values for display texts, as the plug-in itself reads them: NAME=VALUE per line.
@@ -158,6 +190,7 @@ normalised() {
 
 failures=0
 crashes=0
+hangs=0
 plugin_crashes=0
 ardour_races=0
 
@@ -193,6 +226,45 @@ plugin_frames() {
         }' "$record"
 }
 
+# Whether a session that hung did so by itself: gdb took its stacks, and no thread of Ardour's (one
+# with a frame in Ardour's own code) has a frame in the plug-in file given or in one of ours. A
+# plug-in that blocks, or deadlocks Ardour through a call back into it, leaves an Ardour thread
+# inside it; the plug-in's own threads (JUCE's timer and message threads) wait there in any case.
+ardour_hang() {
+    local threads="$1" so
+    so="$(realpath "$2")"
+    awk -v so="$so" '
+        function close_thread() { if (ardour && plugin) involved = 1 }
+        /^Thread / { close_thread(); ardour = plugin = 0; ++seen; next }
+        /^#[0-9]/ {
+            if (/\/usr\/lib\/ardour7\//) ardour = 1
+            if (index ($0, so) || /tarvo_(bus|zolva)\.so/) plugin = 1
+        }
+        END { close_thread(); exit ! (seen > 0 && ! involved) }' "$threads"
+}
+
+# The innermost function of Ardour's own code in a hung session's main thread.
+main_thread_at() {
+    awk 'NR == 1 { pid = $2 }
+        /^Thread / { main = index ($0, "(LWP " pid ")") > 0; next }
+        main && /^#[0-9]/ && /\/usr\/lib\/ardour7\// {
+            sub (/^#[0-9]+ +(0x[0-9a-f]+ in )?/, ""); sub (/ \(.*$/, ""); print; exit
+        }' "$1"
+}
+
+# The stacks of a hung session's main thread and of its threads with a frame in the plug-in.
+hang_threads() {
+    local threads="$1" so
+    so="$(realpath "$2")"
+    [ -s "$threads" ] || { echo "(no stacks: gdb could not attach)"; return; }
+    awk -v so="$so" '
+        function close_thread() { if (main || plugin) printf "%s", block }
+        NR == 1 { pid = $2 }
+        /^Thread / { close_thread(); main = index ($0, "(LWP " pid ")") > 0; plugin = 0; block = $0 "\n"; next }
+        /^#[0-9]/ { block = block $0 "\n"; if (index ($0, so) || /tarvo_(bus|zolva)\.so/) plugin = 1 }
+        END { close_thread() }' "$threads"
+}
+
 # The end of a session step's log, without Ardour's complaints about export formats it lacks.
 log_tail() {
     grep -v '^\[\(WARNING\|ERROR\)\]: Ignored format' "$1" | tail -n 15 | sed 's/^/    /'
@@ -200,26 +272,38 @@ log_tail() {
 
 # Runs one Lua session step with the plug-in file it loads second. A process killed by the signal
 # that its crash record shows, with no frame in the plug-in, is Ardour's own crash (see above) and is
-# run again; a crash in the plug-in, a crash with no record, a hang and a failed check are not. A
-# step that creates a session gets its folder third: a crashed attempt's half-written session is
-# removed before the next ("" for a step that creates none).
+# run again, and so is a session that hangs with no thread of Ardour's in the plug-in; a crash in the
+# plug-in, a crash with no record, any other hang and a failed check are not. A step that creates a session gets its
+# folder third: a crashed attempt's half-written session is removed before the next ("" for a step
+# that creates none).
 session_step() {
     local label="$1" so="$2" log="$3" creates="$4"
     shift 4
-    local attempt=0 status record="$log.crash"
+    local attempt=0 status record="$log.crash" threads="$log.threads"
 
     while :; do
         status=0
-        rm -f "$record"
-        TARVO_CRASH_RECORD="$record" lua_host "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 || status=$?
+        rm -f "$record" "$threads"
+        TARVO_CRASH_RECORD="$record" lua_host "$threads" "$root/tests/ardour/session.lua" "$@" > "$log" 2>&1 \
+            || status=$?
 
         if plugin_race_reported "$label"; then
             return 1
         fi
 
         if [ $status -eq 124 ]; then
-            echo "  $label: FAILED: no end after $session_timeout s; where the main thread was:"
-            head -n 40 "$record" 2> /dev/null | sed 's/^/    /'
+            if ardour_hang "$threads" "$so" && [ $attempt -lt "$retries" ]; then
+                attempt=$((attempt + 1))
+                hangs=$((hangs + 1))
+                echo "  $label: Ardour hung after $session_timeout s, no thread of Ardour's in the plug-in" \
+                    "(its main thread in $(main_thread_at "$threads")); running it again"
+                if [ -n "$creates" ]; then
+                    rm -rf "$creates"
+                fi
+                continue
+            fi
+            echo "  $label: FAILED: no end after $session_timeout s; its main thread, and its threads in the plug-in:"
+            hang_threads "$threads" "$so" | head -n 120 | sed 's/^/    /'
             log_tail "$log"
             return 1
         fi
@@ -367,8 +451,8 @@ check_plugin() {
     "Low-Pass Filter Frequency" "18476Hz" "509.2Hz" "" \
     "Voice Intensity=-3" "High-Pass Filter Frequency=75.1Hz" "High-Pass Filter Bump=On" "Bright Boost=On"
 
-echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes run again, $plugin_crashes crashes in a plug-in," \
-    "$failures failures"
+echo "ardour-check: $((SECONDS - started)) s, $crashes Ardour crashes and $hangs Ardour hangs run again," \
+    "$plugin_crashes crashes in a plug-in, $failures failures"
 if [ "$sanitizer" = thread ]; then
     echo "ardour-check: $ardour_races ThreadSanitizer reports with no plug-in frame (Ardour's own)"
 fi

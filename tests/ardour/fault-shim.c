@@ -8,6 +8,7 @@
      right-silent     the right output silent
      nan              a NaN in every block of the left output
      ignore-chunk     the state chunk that the host hands back is dropped
+     hang             the process call never returns once audio has gone through
 
    Without TARVO_FAULT it passes everything through. */
 #include <dlfcn.h>
@@ -15,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <pluginterfaces/fst/fst.h>
 
@@ -31,7 +33,8 @@ enum Fault
     silent,
     rightSilent,
     notANumber,
-    ignoreChunk
+    ignoreChunk,
+    hang
 };
 
 static const struct
@@ -40,7 +43,7 @@ static const struct
     enum Fault fault;
 } faults[] = {
     {"crash-at-close", crashAtClose}, {"silent", silent}, {"right-silent", rightSilent}, {"nan", notANumber},
-    {"ignore-chunk", ignoreChunk},
+    {"ignore-chunk", ignoreChunk}, {"hang", hang},
 };
 
 static enum Fault fault = none;
@@ -63,6 +66,10 @@ static t_fstPtrInt dispatcher (AEffect* effect, int opcode, int index, t_fstPtrI
 
 static void processReplacing (AEffect* effect, float** inputs, float** outputs, int frames)
 {
+    if (fault == hang && processedAudio)
+        for (;;)
+            sleep (1);
+
     realProcessReplacing (effect, inputs, outputs, frames);
     processedAudio = 1;
 
