@@ -226,43 +226,35 @@ plugin_frames() {
         }' "$record"
 }
 
-# Whether a session that hung did so by itself: gdb took its stacks, and no thread of Ardour's (one
-# with a frame in Ardour's own code) has a frame in the plug-in file given or in one of ours. A
-# plug-in that blocks, or deadlocks Ardour through a call back into it, leaves an Ardour thread
+# The stacks that gdb took of a hung session: its main thread first, then every thread with a frame
+# in the plug-in file given or in one of ours. Succeeds when the hang is Ardour's own: there are
+# stacks, and no thread of Ardour's (one with a frame in Ardour's own code) is inside the plug-in.
+# A plug-in that blocks, or deadlocks Ardour through a call back into it, leaves an Ardour thread
 # inside it; the plug-in's own threads (JUCE's timer and message threads) wait there in any case.
-ardour_hang() {
+hang_report() {
     local threads="$1" so
     so="$(realpath "$2")"
     awk -v so="$so" '
-        function close_thread() { if (ardour && plugin) involved = 1 }
-        /^Thread / { close_thread(); ardour = plugin = 0; ++seen; next }
+        function close_thread() {
+            if (main) main_block = block
+            else if (plugin) plugin_blocks = plugin_blocks block
+            if (ardour && plugin) involved = 1
+        }
+        NR == 1 { pid = $2 }
+        /^Thread / {
+            close_thread(); ++seen; block = $0 "\n"
+            main = index ($0, "(LWP " pid ")") > 0; ardour = plugin = 0; next
+        }
         /^#[0-9]/ {
+            block = block $0 "\n"
             if (/\/usr\/lib\/ardour7\//) ardour = 1
             if (index ($0, so) || /tarvo_(bus|zolva)\.so/) plugin = 1
         }
-        END { close_thread(); exit ! (seen > 0 && ! involved) }' "$threads"
-}
-
-# The innermost function of Ardour's own code in a hung session's main thread.
-main_thread_at() {
-    awk 'NR == 1 { pid = $2 }
-        /^Thread / { main = index ($0, "(LWP " pid ")") > 0; next }
-        main && /^#[0-9]/ && /\/usr\/lib\/ardour7\// {
-            sub (/^#[0-9]+ +(0x[0-9a-f]+ in )?/, ""); sub (/ \(.*$/, ""); print; exit
-        }' "$1"
-}
-
-# The stacks of a hung session's main thread and of its threads with a frame in the plug-in.
-hang_threads() {
-    local threads="$1" so
-    so="$(realpath "$2")"
-    [ -s "$threads" ] || { echo "(no stacks: gdb could not attach)"; return; }
-    awk -v so="$so" '
-        function close_thread() { if (main || plugin) printf "%s", block }
-        NR == 1 { pid = $2 }
-        /^Thread / { close_thread(); main = index ($0, "(LWP " pid ")") > 0; plugin = 0; block = $0 "\n"; next }
-        /^#[0-9]/ { block = block $0 "\n"; if (index ($0, so) || /tarvo_(bus|zolva)\.so/) plugin = 1 }
-        END { close_thread() }' "$threads"
+        END {
+            if (! seen) { print "(no stacks: gdb could not attach)"; exit 1 }
+            close_thread(); printf "%s%s", main_block, plugin_blocks
+            exit involved
+        }' "$threads"
 }
 
 # The end of a session step's log, without Ardour's complaints about export formats it lacks.
@@ -292,18 +284,23 @@ session_step() {
         fi
 
         if [ $status -eq 124 ]; then
-            if ardour_hang "$threads" "$so" && [ $attempt -lt "$retries" ]; then
+            local report ardours=0
+            report="$(hang_report "$threads" "$so")" || ardours=$?
+            if [ $ardours -eq 0 ] && [ $attempt -lt "$retries" ]; then
                 attempt=$((attempt + 1))
                 hangs=$((hangs + 1))
+                # The innermost function of Ardour's own code in the main thread, whose stack comes first.
+                local where
+                where="$(grep -m 1 '/usr/lib/ardour7/' <<< "$report" | sed -E 's/^#[0-9]+ +(0x[0-9a-f]+ in )?//; s/ \(.*$//')"
                 echo "  $label: Ardour hung after $session_timeout s, no thread of Ardour's in the plug-in" \
-                    "(its main thread in $(main_thread_at "$threads")); running it again"
+                    "(its main thread in ${where:-?}); running it again"
                 if [ -n "$creates" ]; then
                     rm -rf "$creates"
                 fi
                 continue
             fi
             echo "  $label: FAILED: no end after $session_timeout s; its main thread, and its threads in the plug-in:"
-            hang_threads "$threads" "$so" | head -n 120 | sed 's/^/    /'
+            head -n 120 <<< "$report" | sed 's/^/    /'
             log_tail "$log"
             return 1
         fi
