@@ -255,25 +255,50 @@ void AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     parameters.replaceState (tree);
 
-    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
-        applyStoredTheme();
-    else
-        themeHandOver.triggerAsyncUpdate();
-}
-
-void AudioProcessor::applyStoredTheme()
-{
-    // The state may have changed again since a hand-over was asked for; it is what gets saved, so
-    // it is what the editor shows.
     if (! parameters.state.hasProperty (Ids::pluginTheme))
         return;
 
-    if (! lookAndFeel->setTheme (parameters.state.getProperty (Ids::pluginTheme).toString()))
+    const auto theme = parameters.state.getProperty (Ids::pluginTheme).toString();
+
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+    {
+        // An earlier restore's hand-over must not follow this one.
+        themeHandOver.cancelPendingUpdate();
+        applyTheme (theme);
+    }
+    else
+        themeHandOver.handOver (theme);
+}
+
+void AudioProcessor::applyTheme (const juce::String& name)
+{
+    if (! lookAndFeel->setTheme (name))
         return;
 
     // As after a theme chosen in the editor's own menu.
     if (auto* editor = getActiveEditor())
         editor->sendLookAndFeelChange();
+}
+
+void AudioProcessor::ThemeHandOver::handOver (const juce::String& name)
+{
+    {
+        const juce::SpinLock::ScopedLockType hold (lock);
+        theme = name;
+    }
+
+    triggerAsyncUpdate();
+}
+
+void AudioProcessor::ThemeHandOver::handleAsyncUpdate()
+{
+    juce::String name;
+    {
+        const juce::SpinLock::ScopedLockType hold (lock);
+        name = theme;
+    }
+
+    processor.applyTheme (name);
 }
 
 bool AudioProcessor::isLegacyState (const juce::ValueTree&)

@@ -66,18 +66,24 @@ public:
 private:
     // A theme restored on another thread is switched on the message thread: the look-and-feel's
     // colours and background picture must not change under an editor's paint, and JUCE paints
-    // editors (also through OpenGL) holding the message manager's lock.
+    // editors (also through OpenGL) holding the message manager's lock. The restoring thread reads
+    // the theme from the state itself (the state tree is not to be read across threads) and hands
+    // over only its name; hand-overs arrive in the order of the restores.
     struct ThemeHandOver : juce::AsyncUpdater
     {
         explicit ThemeHandOver (AudioProcessor& p) : processor (p) {}
-        void handleAsyncUpdate() override { processor.applyStoredTheme(); }
+        void handOver (const juce::String& name);
+        void handleAsyncUpdate() override;
+
         AudioProcessor& processor;
+        juce::SpinLock lock;
+        juce::String theme;
     };
 
     void timerCallback() override;
     int silentBlockLimit() const;
-    // Message thread: the state's theme to the look-and-feel, and an open editor redrawn in it.
-    void applyStoredTheme();
+    // Message thread: the theme to the look-and-feel, and an open editor redrawn in it.
+    void applyTheme (const juce::String& name);
 
     std::unique_ptr<LookAndFeel> lookAndFeel;
 
